@@ -1,0 +1,12 @@
+// drivecon_net_cn: the drive console, Chinese texts, TCP link.
+#include "console/editions/edition.h"
+#include "console/link/frmmain.h"
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    koriva::FrmMain window(koriva::NetCnEdition());
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,12 @@
+// drivecon_serial_cn: the drive console, Chinese texts, serial link.
+#include "console/editions/edition.h"
+#include "console/link/frmmain.h"
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    koriva::FrmMain window(koriva::SerialCnEdition());
+    window.show();
+    return app.exec();
+}

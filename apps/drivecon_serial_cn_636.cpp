@@ -1,0 +1,12 @@
+// drivecon_serial_cn_636: the drive console, Chinese texts, serial link, version 6.36.
+#include "console/editions/edition.h"
+#include "console/link/frmmain.h"
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    koriva::FrmMain window(koriva::SerialCn636Edition());
+    window.show();
+    return app.exec();
+}

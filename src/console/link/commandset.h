@@ -1,0 +1,59 @@
+#pragma once
+// The drive command set: every function code with its name, request data,
+// reply layout, minimum reply length and the two description texts (the send
+// log's and the receive log's differ for several codes), plus the code tables
+// that request fields use.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <span>
+
+namespace koriva {
+
+// How the console reads a reply of a code.
+enum class ReplyKind {
+    NotDecoded,     // only the raw dumps
+    LogOnly,        // description line only
+    Address,        // byte 0 -> description value and Text7
+    BaudRate,       // byte 3 = BaudRateCode -> description and Combo6 (needs byte 3)
+    U32At3,         // unsigned 32-bit at byte 3
+    S32At3,         // signed 32-bit at byte 3
+    U8At3,          // byte 3
+    RpmAt3,         // unsigned 32-bit at 3, hundredths of r/min, rounded half to even
+    U32At4,         // unsigned 32-bit at byte 4 (after the pattern byte)
+    MotionState,    // lamps Shape1..Shape4 from bytes 3..6
+    Inputs,         // lamps Shape5..Shape9 from bytes 3..7
+    IoReplaceRead,  // bytes 4 .. count-3 as a HexLine into Text31
+};
+
+struct CommandInfo {
+    uint8_t code;
+    const char* name;         // e.g. "CmdQueryAddress"
+    int dataLength;           // N of the request; -1 when it varies
+    const char* requestData;  // what the console puts into the request
+    const char* sentBy;       // sending controls, "" for none
+    const char* sendText;     // send-log description, nullptr for none
+    const char* replyText;    // receive-log description, nullptr when not described
+    ReplyKind reply;
+    int minReplyBytes;        // value used only with at least this many bytes (0: no minimum)
+    const char* control;      // control the decoded value goes to, nullptr for none
+};
+
+std::span<const CommandInfo> CommandTable();
+const CommandInfo* FindCommand(uint8_t code);   // nullptr when the console has no row
+
+// Send-log description of a code ("" when it has none).
+QString RequestDescription(uint8_t code);
+
+// BaudRateCode 1..13 <-> rate in bit/s.
+int BaudRateOfCode(int code);                 // 0 for a code outside 1..13
+const QStringList& BaudRateTexts();           // the 13 rates, code order
+// Data byte of "改波特率": 4..11 for "2400".."57600", compared exactly; else 0.
+uint8_t SetBaudRateCode(const QString& combo6Text);
+// CanBaudRateCode 1..18 for "1M".."5K", compared exactly; else 0.
+uint8_t CanBaudRateCode(const QString& text);
+const QStringList& CanBaudRateTexts();
+// Five characters IN5..IN1, "1" sets the bit, anything else or missing is 0.
+uint8_t InputPattern(const QString& text);
+
+} // namespace koriva

@@ -1,0 +1,28 @@
+#pragma once
+// Small makers for the window's controls: every control carries its old
+// name as its Qt object name, so handlers, tests and text tables find it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+
+namespace koriva {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {});
+// A narrow button (">", "↓", "?", "↑", "0").
+QPushButton* MakeSmallButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {});
+QLineEdit* MakeText(QWidget* parent, const char* name, const QString& text, int widthChars = 8);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption);
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items, const QString& text, bool editable = true, int widthChars = 8);
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
+QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption);
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption);
+
+// Light green of the read-back boxes and buttons (red 192, green 255, blue 192).
+void MakeLightGreen(QWidget* w);
+
+} // namespace koriva

@@ -1,0 +1,63 @@
+#include "console/panels/device/devicepanel.h"
+#include "console/link/controls.h"
+#include "console/link/frmmain.h"
+#include "console/link/commandset.h"
+#include <QGridLayout>
+
+namespace koriva {
+
+const std::vector<RequestRow>& DevicePanel::Rows()
+{
+    static const std::vector<RequestRow> rows = {
+        {"Command12", Opt::Read, 0x20, AddrFrom::Text23, {}, SendOnly},                       // handshake
+        {"Command13", Opt::Read, 0x21, AddrFrom::Zero, {}, SendOnly},                         // query address
+        {"Command14", Opt::Write, 0x22, AddrFrom::Text23, {U8("Text7")}, SendOnly},           // set address
+        {"Command15", Opt::Read, 0x23, AddrFrom::Text23, {}, SendOnly},                       // query baud rate
+        {"Command16", Opt::Write, 0x24, AddrFrom::Text23, {SetBaudRate("Combo6")}, SendOnly}, // set baud rate
+        {"Command117", Opt::Read, 0x67, AddrFrom::Text23, {}, ListTail},                      // query microstep
+    };
+    return rows;
+}
+
+DevicePanel::DevicePanel(FrmMain& f, QWidget* frame) : QObject(frame), f_(f)
+{
+    auto* g = new QGridLayout(frame);
+    g->setHorizontalSpacing(4);
+    auto* text7 = MakeText(frame, "Text7", QString(), 4);
+    auto* up = MakeSmallButton(frame, "Command118", QStringLiteral("↑"));
+    auto* addrBox = new QHBoxLayout;
+    addrBox->setSpacing(2);
+    addrBox->addWidget(text7);
+    addrBox->addWidget(up);
+
+    g->addWidget(MakeButton(frame, "Command13", QStringLiteral("查地址")), 0, 0);
+    g->addLayout(addrBox, 1, 0);
+    g->addWidget(MakeButton(frame, "Command14", QStringLiteral("改地址")), 2, 0);
+    g->addWidget(MakeButton(frame, "Command117", QStringLiteral("查细分")), 0, 1);
+    g->addWidget(MakeText(frame, "Text42", QString(), 4), 1, 1);
+    g->addWidget(MakeButton(frame, "Command12", QStringLiteral("握手")), 2, 1);
+    g->addWidget(MakeButton(frame, "Command15", QStringLiteral("查波特率")), 0, 2);
+    g->addWidget(MakeCombo(frame, "Combo6",
+                     {QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
+                      QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("56000"), QStringLiteral("57600")},
+                     QStringLiteral("9600"), true, 7),
+        1, 2);
+    g->addWidget(MakeButton(frame, "Command16", QStringLiteral("改波特率")), 2, 2);
+
+    f_.RegisterRows(Rows());
+    f_.RegisterHandler(QStringLiteral("Command118"), [this] { return Command118_Click(); });
+    connect(up, &QPushButton::clicked, this, [this] { Command118_Click(); });
+}
+
+bool DevicePanel::Command13_Click()
+{
+    return f_.RunButton(QStringLiteral("Command13"));
+}
+
+bool DevicePanel::Command118_Click()
+{
+    f_.setTextOf(QStringLiteral("Text23"), f_.textOf(QStringLiteral("Text7")));
+    return true;
+}
+
+} // namespace koriva

@@ -1,0 +1,8 @@
+#include "console/panels/motion/motionpanel.h"
+#include "console/link/frmmain.h"
+
+namespace koriva {
+
+MotionPanel::MotionPanel(FrmMain& f, QWidget* area) : QObject(area), f_(f) {}
+
+} // namespace koriva

@@ -1,0 +1,78 @@
+#pragma once
+// The serial control: port number, settings text "9600,n,8,1", open flag,
+// waiting-byte count, reads of at most InputLen bytes, writes, last event.
+#include "common/bytes.h"
+#include <QObject>
+#include <QSerialPort>
+#include <functional>
+
+namespace koriva {
+
+class SerialControl : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kEventReceive = 2;   // last communication event: data received
+
+    explicit SerialControl(QObject* parent = nullptr);
+    ~SerialControl() override;
+
+    // A settings text taken apart; ParseSettings is setSettings' check.
+    struct LineSettings {
+        qint32 baudRate = 9600;
+        QSerialPort::Parity parity = QSerialPort::NoParity;
+        QSerialPort::DataBits dataBits = QSerialPort::Data8;
+        QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+    };
+    static bool ParseSettings(const QString& text, LineSettings* out);
+
+    // "rate,n,8,1" (parity n/e/o/m/s, data 5..8, stop 1/2). False, settings
+    // unchanged, for a missing or unreadable rate or a malformed text. Any
+    // rate the line driver takes is accepted: 14400, 56000 and 128000 too.
+    bool setSettings(const QString& settings);
+    QString settings() const { return settings_; }
+    void setCommPort(int n) { commPort_ = n; }
+    int commPort() const { return commPort_; }
+    void setInputLen(int n) { inputLen_ = n; }
+    void setRThreshold(int n) { rThreshold_ = n; }
+    void clearInBuffer();
+    void clearOutBuffer();
+
+    // Opens the device of commPort() with the settings; false with lastError()
+    // when it cannot (no device for the number, missing, in use, refused).
+    bool open();
+    void close();
+    bool portOpen() const { return port_.isOpen(); }
+    QString lastError() const { return lastError_; }
+    QString deviceName() const;       // the device commPort() maps to ("" for none)
+
+    // Bytes waiting (0 when closed). Reads what the port holds first, so a
+    // count asked for right after bytes reached the line already has them.
+    int inBufferCount();
+    QByteArray input();               // at most InputLen bytes (all when 0); empty when closed
+    bool output(ByteView bytes);      // false when closed or the write fails
+    int commEvent() const { return commEvent_; }
+
+    // Port numbers to devices: 1..99 -> /dev/ttyS(n-1), 100..199 -> /dev/ttyUSB(n-100),
+    // 200..299 -> /dev/ttyACM(n-200); anything else names no device ("").
+    static QString DefaultDevice(int n);
+    using Resolver = std::function<QString(int)>;
+    // Tests replace the resolver so that numbers name pseudo-terminals.
+    static void setResolver(Resolver r);
+    static QString resolve(int n);
+
+private:
+    void pump();                      // moves what the port holds into inBuffer_
+    bool applyLine();
+    QSerialPort port_;
+    LineSettings line_;
+    quint64 openGeneration_ = 0;      // counts opens and closes, for deferred closes
+    QByteArray inBuffer_;
+    QString settings_ = QStringLiteral("9600,n,8,1");
+    int commPort_ = 1;
+    int inputLen_ = 0;
+    int rThreshold_ = 0;
+    int commEvent_ = 0;
+    QString lastError_;
+};
+
+} // namespace koriva

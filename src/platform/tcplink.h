@@ -1,0 +1,43 @@
+#pragma once
+// The TCP control of the network editions: one client connection at a time.
+#include "common/bytes.h"
+#include <QObject>
+#include <QTcpSocket>
+#include <functional>
+
+namespace koriva {
+
+class TcpLink : public QObject {
+    Q_OBJECT
+public:
+    explicit TcpLink(QObject* parent = nullptr);
+    ~TcpLink() override;
+
+    // Closes any connection, then starts connecting in the background. A port
+    // text that is not a whole number 1..65535 makes no attempt. With the
+    // loopback restriction on, a host outside 127.0.0.0/8 makes no attempt.
+    void connectTo(const QString& host, const QString& portText);
+    // Our own close: raises no onClose.
+    void close();
+    bool isConnected() const;
+    // Hands all bytes to the connection; false (nothing sent) when not connected.
+    bool send(ByteView bytes);
+    QString remoteHost() const { return host_; }
+    quint16 remotePort() const { return port_; }
+
+    std::function<void()> onConnect;                      // connection established
+    std::function<void()> onClose;                        // closed by the far end only
+    std::function<void(const QByteArray&)> onDataArrival; // each arrival as it comes
+
+    // Test builds switch this on in their main(): only loopback peers.
+    static void restrictToLoopback(bool on);
+    static bool loopbackOnly();
+
+private:
+    QTcpSocket socket_;
+    QString host_;
+    quint16 port_ = 0;
+    bool closingOurselves_ = false;
+};
+
+} // namespace koriva
