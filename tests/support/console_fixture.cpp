@@ -1,0 +1,61 @@
+#include "console_fixture.h"
+#include "platform/richlog.h"
+#include <QAbstractButton>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace koriva::test {
+
+ConsoleFixture::ConsoleFixture(const Edition& edition)
+    : dialogs(std::make_shared<RecordingDialogs>()), f(std::make_unique<FrmMain>(edition, dialogs))
+{
+}
+
+ConsoleFixture::~ConsoleFixture() = default;
+
+void ConsoleFixture::type(const QString& control, const QString& text)
+{
+    EXPECT_TRUE(f->setTextOf(control, text)) << "no control " << control.toStdString();
+}
+
+void ConsoleFixture::click(const QString& button)
+{
+    auto* b = f->findChild<QAbstractButton*>(button);
+    ASSERT_NE(b, nullptr) << "no button " << button.toStdString();
+    ASSERT_TRUE(b->isEnabled()) << "disabled: " << button.toStdString();
+    b->click();
+}
+
+QString ConsoleFixture::text(const QString& control) const
+{
+    return f->textOf(control);
+}
+
+QStringList ConsoleFixture::sentHexLines() const
+{
+    QStringList out;
+    const QString log = f->RichTextBox2->text();
+    const QStringList lines = log.split(QLatin1Char('\n'));
+    for (const QString& l : lines) {
+        if (l.startsWith(QLatin1String("SndHex:")))
+            out.prepend(l.mid(7));
+    }
+    return out;
+}
+
+QString ConsoleFixture::lastSentHex() const
+{
+    const QStringList l = sentHexLines();
+    return l.isEmpty() ? QString() : l.last();
+}
+
+QStringList ConsoleFixture::listLines() const
+{
+    QStringList out;
+    if (auto* list = f->findChild<QListWidget*>(QStringLiteral("List1")))
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+    return out;
+}
+
+} // namespace koriva::test

@@ -1,0 +1,34 @@
+#pragma once
+// A drive console window for tests: offscreen, with recorded dialogs, and
+// helpers to type into boxes, click buttons by name and read what was sent.
+#include "console/editions/edition.h"
+#include "console/link/frmmain.h"
+#include "platform/dialogs.h"
+#include <QStringList>
+#include <memory>
+
+namespace koriva::test {
+
+struct ConsoleFixture {
+    explicit ConsoleFixture(const Edition& edition = NetCnEdition());
+    ~ConsoleFixture();
+
+    std::shared_ptr<RecordingDialogs> dialogs;
+    std::unique_ptr<FrmMain> f;
+
+    // Sets the text of a text box, combo box (edit text) or label.
+    void type(const QString& control, const QString& text);
+    // Clicks a button by name (fails the test when there is none or it is disabled).
+    void click(const QString& button);
+    QString text(const QString& control) const;
+
+    // The "SndHex:" lines of the send log, oldest first, without the prefix
+    // and line end (each a HexLine).
+    QStringList sentHexLines() const;
+    // The newest one, "" when nothing was sent.
+    QString lastSentHex() const;
+    // The List1 lines, top to bottom.
+    QStringList listLines() const;
+};
+
+} // namespace koriva::test
