@@ -122,7 +122,7 @@ void FrmMain::buildWindow()
 
 QWidget* FrmMain::buildConsoleTab()
 {
-    auto* tab = new QWidget;
+    auto* tab = new QWidget(this);   // parented now, so that findChild sees the panels as they register
     tab->setObjectName(QStringLiteral("ConsoleTab"));
     auto* v = new QVBoxLayout(tab);
     v->setContentsMargins(4, 4, 4, 4);

@@ -1,0 +1,23 @@
+// Reply decoding on arbitrary batches: both display variants and the ASCII
+// frame reader must take any bytes without crashing.
+#include "console/link/replydecoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const koriva::ByteView batch(data, size);
+    for (bool legend : {false, true}) {
+        koriva::DecoderOptions options;
+        options.motionLegend = legend;
+        const koriva::ReplyView view = koriva::DecodeReply(batch, options);
+        if (!view.hexLine.startsWith(QLatin1String("RecHex:")) || !view.ascLine.startsWith(QLatin1String("RecAsc:")))
+            std::abort();
+    }
+    const koriva::Bytes frame = koriva::DecodeAsciiFrame(batch);
+    if (!frame.empty() && (frame.size() < 4 || 2 * frame.size() + 3 != size))
+        std::abort();
+    return 0;
+}
