@@ -1,8 +1,61 @@
 #include "console/link/devicesearch.h"
+#include "common/typednumber.h"
+#include "console/link/commandset.h"
+#include "console/link/commport.h"
 #include "console/link/frmmain.h"
+#include "console/link/linkpanel.h"
+#include "platform/dialogs.h"
+#include "platform/oldtimer.h"
+#include "platform/serialcontrol.h"
 
 namespace koriva {
 
-DeviceSearch::DeviceSearch(FrmMain& f, QWidget* area) : QObject(area), f_(f) {}
+QString SearchStepSettings(int step)
+{
+    const int rate = BaudRateOfCode(step);
+    return rate > 0 ? QString::number(rate) + QStringLiteral(",n,8,1") : QString();
+}
+
+QString SearchReportText(int foundStep)
+{
+    const int rate = BaudRateOfCode(foundStep);
+    if (rate <= 0)
+        return QStringLiteral("没有发现在线设备，请转换COM口重新测试！");
+    return QStringLiteral("在波特率为%1有在线设备").arg(rate);
+}
+
+DeviceSearch::DeviceSearch(FrmMain& f, QWidget* area) : QObject(area), f_(f)
+{
+    if (f_.Timer3)
+        f_.Timer3->onTimer = [this] { Timer3_Timer(); };
+}
+
+void DeviceSearch::Timer3_Timer()
+{
+    // Whatever arrived since the previous step answers the rate tried there.
+    if (f_.ReplySeen)
+        f_.ScanFound = f_.ScanStep;
+
+    // After the last rate (or from a step that is no step of the table) the
+    // search ends with the port closed and the panel in its closed state.
+    if (f_.ScanStep >= kLastStep || f_.ScanStep < 0) {
+        f_.Timer3->setEnabled(false);
+        f_.ScanStep = 0;
+        if (f_.link)
+            f_.link->Command33_Click();
+        f_.dialogs().message(SearchReportText(f_.ScanFound), QStringLiteral("不同波特率自动查找在线设备"), MsgButtons::Ok);
+        return;
+    }
+
+    f_.ScanStep = int16_t(f_.ScanStep + 1);
+    f_.ReplySeen = 0;
+    const QString settings = SearchStepSettings(f_.ScanStep);
+    f_.MSComm1->close();
+    const int16_t port = ToInt16(ReadTypedNumber(f_.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
+    // A rate the port refuses leaves it closed: the probe is then dropped by
+    // the send path and the step simply hears nothing.
+    OpenCommPort(*f_.MSComm1, port, settings);
+    f_.RunButton(QStringLiteral("Command13"));
+}
 
 } // namespace koriva

@@ -263,9 +263,20 @@ QWidget* FrmMain::buildConsoleTab()
 
 // ---------------------------------------------------------------- controls
 
+QObject* FrmMain::byName(const QString& name) const
+{
+    auto it = controls_.constFind(name);
+    if (it != controls_.constEnd() && !it.value().isNull())
+        return it.value().data();
+    QObject* o = findChild<QObject*>(name);
+    if (o)
+        controls_.insert(name, o);
+    return o;
+}
+
 QString FrmMain::textOf(const QString& name) const
 {
-    QObject* o = findChild<QObject*>(name);
+    QObject* o = byName(name);
     if (auto* e = qobject_cast<QLineEdit*>(o))
         return e->text();
     if (auto* c = qobject_cast<QComboBox*>(o))
@@ -279,7 +290,7 @@ QString FrmMain::textOf(const QString& name) const
 
 bool FrmMain::setTextOf(const QString& name, const QString& text)
 {
-    QObject* o = findChild<QObject*>(name);
+    QObject* o = byName(name);
     if (auto* e = qobject_cast<QLineEdit*>(o)) {
         e->setText(text);
         return true;
@@ -347,7 +358,7 @@ void FrmMain::RegisterRows(const std::vector<RequestRow>& rows)
         const QString name = QLatin1String(row.button);
         const RequestRow copy = row;
         handlers_[name] = [this, copy] { return RunRequest(copy); };
-        if (auto* b = findChild<QPushButton*>(name))
+        if (auto* b = control<QPushButton>(name))
             connect(b, &QPushButton::clicked, this, [this, name] { RunButton(name); });
     }
 }

@@ -6,6 +6,8 @@
 #include "common/bytes.h"
 #include "console/editions/edition.h"
 #include "console/link/request.h"
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -55,7 +57,9 @@ public:
 
     // Controls by name (the old control names are the object names).
     template <class T = QWidget>
-    T* control(const QString& name) const { return findChild<T*>(name); }
+    T* control(const QString& name) const { return qobject_cast<T*>(byName(name)); }
+    // The control of that object name (looked up once, then remembered).
+    QObject* byName(const QString& name) const;
     // The text of a text box, combo box (its edit text) or label; "" for none.
     QString textOf(const QString& name) const;
     // Writes the text of a text box, combo box or label; false when none.
@@ -176,6 +180,7 @@ private:
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;
     std::map<QString, std::function<bool()>> handlers_;
+    mutable QHash<QString, QPointer<QObject>> controls_;
     std::vector<RequestRow> rows_;
     int currentTab_ = 2;
 };

@@ -12,6 +12,11 @@ public:
     SerialLinkPanel(FrmMain& f, QGroupBox* frame);
     void Command32_Click() override;   // "打开"
     void Command33_Click() override;   // "关闭"
+    void Command119_Click();           // "用不同波特率查询设备": starts the device search
+
+private:
+    // COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
+    void showOpen(bool open);
 };
 
 } // namespace koriva
