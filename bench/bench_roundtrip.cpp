@@ -59,6 +59,7 @@ void BM_ConsoleRoundTrip(benchmark::State& state)
 {
     SimDrive drive;
     FrmMain f(NetCnEdition(), std::make_shared<RecordingDialogs>());
+    f.show();   // the logs refresh their views as on a screen
     f.setTextOf(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
     f.setTextOf(QStringLiteral("Text44"), QString::number(drive.port()));
     f.findChild<QPushButton*>(QStringLiteral("Command32"))->click();

@@ -20,6 +20,8 @@ public:
     bool enabled() const { return enabled_; }
     // True while a tick is really scheduled (enabled and interval > 0).
     bool isTicking() const { return timer_.isActive(); }
+    // Milliseconds to the next tick; -1 when no tick is scheduled.
+    int remainingTime() const { return timer_.remainingTime(); }
 
     std::function<void()> onTimer;
     // Runs one tick now, as if the timer had fired (for handlers and tests).

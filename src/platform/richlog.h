@@ -1,6 +1,7 @@
 #pragma once
 // The send and receive logs: the exact text as a model string (LF CR and
 // control characters kept, length in characters) and a read-only view.
+#include <QTimer>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -17,10 +18,21 @@ public:
     void prepend(const QString& entry);    // newest on top
     void clear() { setText(QString()); }
 
+    // The view text as it stands (refreshed at most every kRefreshMs while
+    // entries pour in; the model text is always exact).
+    QString viewText() const;
+    static constexpr int kRefreshMs = 40;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void scheduleRefresh();
     void refreshView();
     QString text_;
     QPlainTextEdit* view_;
+    QTimer refresh_;
+    bool dirty_ = false;
 };
 
 } // namespace koriva

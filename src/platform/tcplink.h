@@ -20,6 +20,8 @@ public:
     // Our own close: raises no onClose.
     void close();
     bool isConnected() const;
+    // Unconnected unless an attempt or a connection is under way.
+    QAbstractSocket::SocketState state() const { return socket_.state(); }
     // Hands all bytes to the connection; false (nothing sent) when not connected.
     bool send(ByteView bytes);
     QString remoteHost() const { return host_; }

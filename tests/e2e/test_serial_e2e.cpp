@@ -34,6 +34,9 @@ struct SearchCase {
     const char* report;
 };
 
+// Named in test output by its case name, not by its bytes.
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
 class DeviceSearchE2e : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(DeviceSearchE2e, ReportsTheLastRateThatAnswered)

@@ -188,6 +188,12 @@ QWidget* FrmMain::buildConsoleTab()
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     Label44 = MakeLabel(tab, "Label44", QStringLiteral("0"));
     Label45 = MakeLabel(tab, "Label45", QStringLiteral("0"));
+    // The counters change with every frame: a fixed size keeps each change
+    // from laying out the whole window again.
+    for (QLabel* counter : {Label44, Label45}) {
+        counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
+        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     auto* sendHead = new QHBoxLayout;
     sendHead->addWidget(new QLabel(QStringLiteral("发送:"), tab));
     sendHead->addStretch(1);

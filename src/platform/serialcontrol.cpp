@@ -1,0 +1,274 @@
+#include "platform/serialcontrol.h"
+
+#include <QPointer>
+
+#include <limits>
+#include <poll.h>
+
+namespace koriva {
+
+namespace {
+
+SerialControl::Resolver& ResolverSlot()
+{
+    static SerialControl::Resolver resolver;
+    return resolver;
+}
+
+bool AllDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool SerialControl::ParseSettings(const QString& text, LineSettings* out)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    const QString rateText = parts.at(0).trimmed();
+    const QString parityText = parts.at(1).trimmed().toLower();
+    const QString dataText = parts.at(2).trimmed();
+    const QString stopText = parts.at(3).trimmed();
+
+    LineSettings s;
+    if (!AllDigits(rateText) || rateText.size() > 9)
+        return false;
+    s.baudRate = rateText.toInt();
+    if (s.baudRate <= 0)
+        return false;
+
+    if (parityText == QLatin1String("n"))
+        s.parity = QSerialPort::NoParity;
+    else if (parityText == QLatin1String("e"))
+        s.parity = QSerialPort::EvenParity;
+    else if (parityText == QLatin1String("o"))
+        s.parity = QSerialPort::OddParity;
+    else if (parityText == QLatin1String("m"))
+        s.parity = QSerialPort::MarkParity;
+    else if (parityText == QLatin1String("s"))
+        s.parity = QSerialPort::SpaceParity;
+    else
+        return false;
+
+    if (dataText == QLatin1String("5"))
+        s.dataBits = QSerialPort::Data5;
+    else if (dataText == QLatin1String("6"))
+        s.dataBits = QSerialPort::Data6;
+    else if (dataText == QLatin1String("7"))
+        s.dataBits = QSerialPort::Data7;
+    else if (dataText == QLatin1String("8"))
+        s.dataBits = QSerialPort::Data8;
+    else
+        return false;
+
+    if (stopText == QLatin1String("1"))
+        s.stopBits = QSerialPort::OneStop;
+    else if (stopText == QLatin1String("2"))
+        s.stopBits = QSerialPort::TwoStop;
+    else
+        return false;
+
+    if (out)
+        *out = s;
+    return true;
+}
+
+SerialControl::SerialControl(QObject* parent) : QObject(parent)
+{
+    ParseSettings(settings_, &line_);
+    connect(&port_, &QSerialPort::readyRead, this, [this] {
+        const QByteArray bytes = port_.readAll();
+        if (!bytes.isEmpty()) {
+            inBuffer_.append(bytes);
+            commEvent_ = kEventReceive;
+        }
+    });
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        // A device that went away (unplugged adapter, hung-up terminal) keeps
+        // signalling; close it once the current event is done.
+        if (e != QSerialPort::ResourceError || !port_.isOpen())
+            return;
+        lastError_ = port_.errorString();
+        const quint64 generation = openGeneration_;
+        QPointer<SerialControl> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, generation] {
+                if (self && self->openGeneration_ == generation)
+                    self->close();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+SerialControl::~SerialControl()
+{
+    port_.disconnect(this);
+    if (port_.isOpen())
+        port_.close();
+}
+
+bool SerialControl::setSettings(const QString& settings)
+{
+    LineSettings parsed;
+    if (!ParseSettings(settings, &parsed))
+        return false;
+    settings_ = settings;
+    line_ = parsed;
+    if (port_.isOpen() && !applyLine()) {
+        lastError_ = port_.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SerialControl::applyLine()
+{
+    bool ok = port_.setBaudRate(line_.baudRate);
+    ok = port_.setDataBits(line_.dataBits) && ok;
+    ok = port_.setParity(line_.parity) && ok;
+    ok = port_.setStopBits(line_.stopBits) && ok;
+    ok = port_.setFlowControl(QSerialPort::NoFlowControl) && ok;
+    return ok;
+}
+
+void SerialControl::clearInBuffer()
+{
+    inBuffer_.clear();
+    if (port_.isOpen())
+        port_.clear(QSerialPort::Input);
+}
+
+void SerialControl::clearOutBuffer()
+{
+    if (port_.isOpen())
+        port_.clear(QSerialPort::Output);
+}
+
+bool SerialControl::open()
+{
+    if (port_.isOpen())
+        close();
+    lastError_.clear();
+    const QString device = resolve(commPort_);
+    if (device.isEmpty()) {
+        lastError_ = QStringLiteral("no device for port %1").arg(commPort_);
+        return false;
+    }
+    port_.setPortName(device);
+    applyLine();   // kept until open, which applies them and reports a refusal
+    if (!port_.open(QIODevice::ReadWrite)) {
+        lastError_ = QStringLiteral("%1: %2").arg(device, port_.errorString());
+        return false;
+    }
+    ++openGeneration_;
+    // Start with empty buffers, as a freshly opened port of the old control.
+    port_.clear(QSerialPort::AllDirections);
+    inBuffer_.clear();
+    return true;
+}
+
+void SerialControl::close()
+{
+    ++openGeneration_;
+    inBuffer_.clear();
+    if (port_.isOpen())
+        port_.close();
+}
+
+QString SerialControl::deviceName() const
+{
+    return resolve(commPort_);
+}
+
+void SerialControl::pump()
+{
+    if (!port_.isOpen())
+        return;
+    // Let the port hand over what the system holds now, without waiting.
+    port_.waitForReadyRead(0);
+    if (!port_.isOpen())
+        return;
+    const QByteArray bytes = port_.readAll();
+    if (!bytes.isEmpty()) {
+        inBuffer_.append(bytes);
+        commEvent_ = kEventReceive;
+    }
+    // A hung-up line (the far side of a terminal gone) reads as an endless
+    // end of file, which the port does not report as an error: close it here.
+    const auto fd = port_.handle();
+    if (fd >= 0) {
+        pollfd p{int(fd), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
+            lastError_ = QStringLiteral("%1: the line hung up").arg(port_.portName());
+            close();
+        }
+    }
+}
+
+int SerialControl::inBufferCount()
+{
+    if (!port_.isOpen())
+        return 0;
+    pump();
+    return int(qMin<qsizetype>(inBuffer_.size(), std::numeric_limits<int>::max()));
+}
+
+QByteArray SerialControl::input()
+{
+    if (!port_.isOpen())
+        return {};
+    pump();
+    qsizetype n = inBuffer_.size();
+    if (inputLen_ > 0 && n > inputLen_)
+        n = inputLen_;
+    const QByteArray out = inBuffer_.left(n);
+    inBuffer_.remove(0, n);
+    return out;
+}
+
+bool SerialControl::output(ByteView bytes)
+{
+    if (!port_.isOpen())
+        return false;
+    if (bytes.empty())
+        return true;
+    const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    if (written != qint64(bytes.size())) {
+        lastError_ = port_.errorString();
+        return false;
+    }
+    port_.flush();
+    return true;
+}
+
+QString SerialControl::DefaultDevice(int n)
+{
+    if (n >= 1 && n <= 99)
+        return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+    if (n >= 100 && n <= 199)
+        return QStringLiteral("/dev/ttyUSB%1").arg(n - 100);
+    if (n >= 200 && n <= 299)
+        return QStringLiteral("/dev/ttyACM%1").arg(n - 200);
+    return QString();
+}
+
+void SerialControl::setResolver(Resolver r)
+{
+    ResolverSlot() = std::move(r);
+}
+
+QString SerialControl::resolve(int n)
+{
+    const Resolver& r = ResolverSlot();
+    return r ? r(n) : DefaultDevice(n);
+}
+
+} // namespace koriva

@@ -1,0 +1,120 @@
+#include "platform/tcplink.h"
+
+#include <QHostAddress>
+#include <QtDebug>
+
+namespace koriva {
+
+namespace {
+bool g_loopbackOnly = false;
+
+// A port text is a whole number 1..65535 written with decimal digits only.
+bool ParsePort(const QString& text, quint16* port)
+{
+    if (text.isEmpty() || text.size() > 5)
+        return false;
+    uint value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + uint(c.unicode() - u'0');
+    }
+    if (value < 1 || value > 65535)
+        return false;
+    *port = quint16(value);
+    return true;
+}
+
+// "localhost" or a literal address in 127.0.0.0/8; no name is looked up.
+bool IsLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 && (v4 >> 24) == 127;
+}
+} // namespace
+
+void TcpLink::restrictToLoopback(bool on) { g_loopbackOnly = on; }
+bool TcpLink::loopbackOnly() { return g_loopbackOnly; }
+
+TcpLink::TcpLink(QObject* parent) : QObject(parent)
+{
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(&socket_, &QTcpSocket::connected, this, [this] {
+        socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (onConnect)
+            onConnect();
+    });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        if (closingOurselves_)
+            return;
+        if (onClose)
+            onClose();
+    });
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray bytes = socket_.readAll();
+        if (!bytes.isEmpty() && onDataArrival)
+            onDataArrival(bytes);
+    });
+    // Connection errors show nothing: the link simply stays unconnected.
+}
+
+TcpLink::~TcpLink()
+{
+    // No events from the socket while this object goes away.
+    socket_.disconnect(this);
+    closingOurselves_ = true;
+    socket_.abort();
+}
+
+void TcpLink::connectTo(const QString& host, const QString& portText)
+{
+    close();
+    quint16 port = 0;
+    if (!ParsePort(portText, &port))
+        return;
+    if (g_loopbackOnly && !IsLoopbackHost(host)) {
+        qWarning("TcpLink: %s is not a loopback address; no connection attempted", qPrintable(host));
+        return;
+    }
+    host_ = host;
+    port_ = port;
+    socket_.connectToHost(host, port);
+}
+
+void TcpLink::close()
+{
+    if (socket_.state() == QAbstractSocket::UnconnectedState)
+        return;
+    closingOurselves_ = true;
+    // Hand what is queued to the system before the connection goes.
+    if (socket_.state() == QAbstractSocket::ConnectedState)
+        socket_.flush();
+    socket_.abort();
+    closingOurselves_ = false;
+}
+
+bool TcpLink::isConnected() const
+{
+    return socket_.state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpLink::send(ByteView bytes)
+{
+    if (!isConnected())
+        return false;
+    if (bytes.empty())
+        return true;
+    const qint64 written = socket_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    if (written != qint64(bytes.size()))
+        return false;
+    socket_.flush();
+    return true;
+}
+
+} // namespace koriva

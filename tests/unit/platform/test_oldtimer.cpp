@@ -1,0 +1,90 @@
+#include "platform/oldtimer.h"
+#include "support/simdrive.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace koriva;
+
+TEST(OldTimer, IntervalZeroNeverFiresButStaysEnabled)
+{
+    OldTimer t(0);
+    int ticks = 0;
+    t.onTimer = [&] { ++ticks; };
+    t.setEnabled(true);
+    EXPECT_TRUE(t.enabled());
+    EXPECT_FALSE(t.isTicking());
+    Spin(30);
+    EXPECT_EQ(ticks, 0);
+
+    // A positive interval later makes the parked timer tick.
+    t.setInterval(5);
+    EXPECT_TRUE(WaitUntil([&] { return ticks > 0; }));
+    // And 0 parks it again.
+    t.setInterval(0);
+    const int seen = ticks;
+    Spin(30);
+    EXPECT_EQ(ticks, seen);
+    EXPECT_TRUE(t.enabled());
+}
+
+TEST(OldTimer, EnablingARunningTimerKeepsItsCount)
+{
+    OldTimer t(1000);
+    t.setEnabled(true);
+    QThread::msleep(60);
+    t.setEnabled(true);
+    // A restart would put the next tick a full interval away again.
+    EXPECT_LE(t.remainingTime(), 945);
+
+    // Off and on again does restart it.
+    t.setEnabled(false);
+    EXPECT_FALSE(t.isTicking());
+    t.setEnabled(true);
+    EXPECT_GT(t.remainingTime(), 945);
+}
+
+TEST(OldTimer, IntervalSetInsideItsTickStartsAFreshCount)
+{
+    // The receive-poll pattern: the tick stops the timer, sets 100 ms and starts it.
+    OldTimer t(5);
+    int ticks = 0;
+    t.onTimer = [&] {
+        ++ticks;
+        t.setEnabled(false);
+        t.setInterval(1000);
+        t.setEnabled(true);
+    };
+    t.setEnabled(true);
+    ASSERT_TRUE(WaitUntil([&] { return ticks == 1; }));
+    EXPECT_TRUE(t.isTicking());
+    EXPECT_EQ(t.interval(), 1000);
+    EXPECT_GT(t.remainingTime(), 900);
+    Spin(30);
+    EXPECT_EQ(ticks, 1);
+
+    // A plain setInterval inside the tick restarts the count as well.
+    OldTimer u(1000);
+    u.onTimer = [&] { u.setInterval(1000); };
+    u.setEnabled(true);
+    QThread::msleep(60);
+    u.fire();
+    EXPECT_GT(u.remainingTime(), 945);
+}
+
+TEST(OldTimer, DisabledTimerAndFire)
+{
+    OldTimer t(5);
+    int ticks = 0;
+    t.onTimer = [&] { ++ticks; };
+    t.setInterval(5);   // setting the interval does not switch it on
+    EXPECT_FALSE(t.isTicking());
+    t.setInterval(-3);  // ignored
+    EXPECT_EQ(t.interval(), 5);
+    Spin(20);
+    EXPECT_EQ(ticks, 0);
+    t.fire();           // runs the handler now, enabled or not
+    EXPECT_EQ(ticks, 1);
+    OldTimer noHandler(5);
+    noHandler.fire();   // no handler: nothing happens
+}

@@ -1,0 +1,196 @@
+#include "platform/serialcontrol.h"
+#include "support/ptypair.h"
+
+#include <gtest/gtest.h>
+
+using namespace koriva;
+
+TEST(SerialControlSettings, TextsTakenAndRefused)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        int rate;
+    };
+    const Case cases[] = {
+        {"9600,n,8,1", true, 9600},
+        {"300,n,8,1", true, 300},
+        {"14400,n,8,1", true, 14400},
+        {"56000,n,8,1", true, 56000},
+        {"128000,n,8,1", true, 128000},
+        {"19200,E,7,2", true, 19200},
+        {"4800,o,5,1", true, 4800},
+        {"", false, 0},
+        {",n,8,1", false, 0},
+        {"9600", false, 0},
+        {"9600,n,8", false, 0},
+        {"9600,n,8,1,1", false, 0},
+        {"0,n,8,1", false, 0},
+        {"-9600,n,8,1", false, 0},
+        {"96a0,n,8,1", false, 0},
+        {"9600.5,n,8,1", false, 0},
+        {"99999999999,n,8,1", false, 0},
+        {"9600,x,8,1", false, 0},
+        {"9600,n,9,1", false, 0},
+        {"9600,n,4,1", false, 0},
+        {"9600,n,8,3", false, 0},
+        {"9600,n,8,1.5", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SerialControl port;
+        ASSERT_TRUE(port.setSettings(QStringLiteral("2400,n,8,1")));
+        EXPECT_EQ(port.setSettings(QString::fromUtf8(c.text)), c.ok);
+        EXPECT_EQ(port.settings(), c.ok ? QString::fromUtf8(c.text) : QStringLiteral("2400,n,8,1"));
+        SerialControl::LineSettings s;
+        if (c.ok) {
+            ASSERT_TRUE(SerialControl::ParseSettings(QString::fromUtf8(c.text), &s));
+            EXPECT_EQ(s.baudRate, c.rate);
+        }
+    }
+    SerialControl::LineSettings s;
+    ASSERT_TRUE(SerialControl::ParseSettings(QStringLiteral("19200,e,7,2"), &s));
+    EXPECT_EQ(s.parity, QSerialPort::EvenParity);
+    EXPECT_EQ(s.dataBits, QSerialPort::Data7);
+    EXPECT_EQ(s.stopBits, QSerialPort::TwoStop);
+}
+
+TEST(SerialControlDevices, DefaultMapping)
+{
+    const std::pair<int, const char*> cases[] = {
+        {-1, ""}, {0, ""}, {1, "/dev/ttyS0"}, {2, "/dev/ttyS1"}, {99, "/dev/ttyS98"},
+        {100, "/dev/ttyUSB0"}, {199, "/dev/ttyUSB99"}, {200, "/dev/ttyACM0"},
+        {299, "/dev/ttyACM99"}, {300, ""}, {32767, ""},
+    };
+    for (const auto& [n, device] : cases) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(SerialControl::DefaultDevice(n), QString::fromUtf8(device));
+    }
+}
+
+namespace {
+
+// Port 7 names the pseudo-terminal, every other number names nothing; the
+// default mapping (real ports) is never used to open anything here.
+class SerialControlPty : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.isOpen());
+        const QString path = pty.slavePath();
+        SerialControl::setResolver([path](int n) { return n == 7 ? path : QString(); });
+        port.setCommPort(7);
+    }
+    void TearDown() override
+    {
+        port.close();
+        SerialControl::setResolver(nullptr);
+    }
+    bool receive(int n)
+    {
+        return WaitUntil([&] { return port.inBufferCount() >= n; }, 2000);
+    }
+
+    PtyPair pty;
+    SerialControl port;   // declared after the pair: closed before it goes
+};
+
+} // namespace
+
+TEST_F(SerialControlPty, ResolverReplacesAndRestoresTheMapping)
+{
+    EXPECT_EQ(port.deviceName(), pty.slavePath());
+    EXPECT_EQ(SerialControl::resolve(1), QString());
+    SerialControl::setResolver(nullptr);
+    EXPECT_EQ(SerialControl::resolve(1), QStringLiteral("/dev/ttyS0"));
+}
+
+TEST_F(SerialControlPty, RoundTripAtTheChosenRate)
+{
+    ASSERT_TRUE(port.setSettings(QStringLiteral("19200,n,8,1")));
+    ASSERT_TRUE(port.open()) << port.lastError().toStdString();
+    EXPECT_TRUE(port.portOpen());
+    EXPECT_EQ(pty.slaveBaud(), 19200);
+
+    const Bytes request{0x01, 0x20, 0x00, 0x39, 0xC0};
+    ASSERT_TRUE(port.output(request));
+    EXPECT_EQ(pty.readMaster(1000), ToQByteArray(request));
+
+    EXPECT_EQ(port.commEvent(), 0);
+    ASSERT_TRUE(pty.writeMaster(QByteArray("\x01\x26\x04\x00\x00\x00\x00\xff", 8)));
+    ASSERT_TRUE(receive(8));
+    EXPECT_EQ(port.inBufferCount(), 8);
+    EXPECT_EQ(port.commEvent(), SerialControl::kEventReceive);
+
+    // Reads take at most InputLen bytes, oldest first; 0 takes all.
+    port.setInputLen(3);
+    EXPECT_EQ(port.input(), QByteArray("\x01\x26\x04", 3));
+    EXPECT_EQ(port.inBufferCount(), 5);
+    port.setInputLen(0);
+    EXPECT_EQ(port.input(), QByteArray("\x00\x00\x00\x00\xff", 5));
+    EXPECT_EQ(port.inBufferCount(), 0);
+    EXPECT_TRUE(port.input().isEmpty());
+
+    ASSERT_TRUE(pty.writeMaster("abc"));
+    ASSERT_TRUE(receive(3));
+    port.clearInBuffer();
+    EXPECT_EQ(port.inBufferCount(), 0);
+}
+
+TEST_F(SerialControlPty, RatesOutsideTheClassicTableOpen)
+{
+    for (int rate : {14400, 56000, 128000, 9600}) {
+        SCOPED_TRACE(rate);
+        ASSERT_TRUE(port.setSettings(QStringLiteral("%1,n,8,1").arg(rate)));
+        ASSERT_TRUE(port.open()) << port.lastError().toStdString();
+        EXPECT_EQ(pty.slaveBaud(), rate);
+        port.close();
+    }
+}
+
+TEST_F(SerialControlPty, ClosedPortHasNothingAndTakesNothing)
+{
+    EXPECT_FALSE(port.portOpen());
+    EXPECT_EQ(port.inBufferCount(), 0);
+    EXPECT_TRUE(port.input().isEmpty());
+    EXPECT_FALSE(port.output(Bytes{1, 2, 3}));
+
+    // Bytes that arrived before the close are gone with it.
+    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(pty.writeMaster("xyz"));
+    ASSERT_TRUE(receive(3));
+    port.close();
+    EXPECT_EQ(port.inBufferCount(), 0);
+    EXPECT_TRUE(port.input().isEmpty());
+    EXPECT_FALSE(port.output(Bytes{1}));
+    port.close();   // twice is harmless
+}
+
+TEST_F(SerialControlPty, OpenFailures)
+{
+    port.setCommPort(5);   // the resolver names no device
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.lastError(), QStringLiteral("no device for port 5"));
+    EXPECT_FALSE(port.portOpen());
+
+    SerialControl::setResolver([](int) { return QStringLiteral("/nonexistent/ttyKORIVA"); });
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.lastError().isEmpty());
+    EXPECT_FALSE(port.portOpen());
+}
+
+TEST_F(SerialControlPty, ReopenAndVanishingDevice)
+{
+    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.setSettings(QStringLiteral("4800,n,8,1")));
+    ASSERT_TRUE(port.open());   // open on an open port reopens it
+    EXPECT_EQ(pty.slaveBaud(), 4800);
+
+    // The far side goes away: the next look at the input finds the hang-up
+    // and closes the port instead of reading an endless end of file.
+    pty.closeMaster();
+    EXPECT_EQ(port.inBufferCount(), 0);
+    EXPECT_FALSE(port.portOpen());
+    EXPECT_FALSE(port.lastError().isEmpty());
+    EXPECT_FALSE(port.output(Bytes{1}));
+}
