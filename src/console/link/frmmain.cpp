@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,6 +74,11 @@ FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidg
     }
 
     buildWindow();
+    // Open as large as the panels want, and taller for the logs, within the screen.
+    QSize want = sizeHint().expandedTo(QSize(1300, 720));
+    if (const QScreen* sc = screen())
+        want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
+    resize(want);
     Form_Load();
 }
 
@@ -110,7 +116,14 @@ void FrmMain::buildWindow()
 
     SSTab1->addTab(WebBrowser1, QStringLiteral("KORIVA数控事业部"));
     SSTab1->addTab(WebBrowser2, QStringLiteral("KORIVA机器视觉事业部"));
-    SSTab1->addTab(buildConsoleTab(), QStringLiteral("KORIVAMODBUS调试工具"));
+    // The console tab scrolls when the screen (or its scaling) leaves less room
+    // than the panels need.
+    auto* consoleScroll = new QScrollArea(SSTab1);
+    consoleScroll->setObjectName(QStringLiteral("ConsoleScroll"));
+    consoleScroll->setWidgetResizable(true);
+    consoleScroll->setFrameShape(QFrame::NoFrame);
+    consoleScroll->setWidget(buildConsoleTab());
+    SSTab1->addTab(consoleScroll, QStringLiteral("KORIVAMODBUS调试工具"));
     SSTab1->setCurrentIndex(2);
     currentTab_ = 2;
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int now) {
@@ -132,11 +145,13 @@ QWidget* FrmMain::buildConsoleTab()
     auto* top = new QHBoxLayout;
     Label40 = MakeLabel(tab, "Label40", QStringLiteral("设备操作地址(Hex)："));
     Text23 = MakeText(tab, "Text23", QStringLiteral("1"), 4);
+    Text23->setMaximumWidth(Text23->minimumWidth());
     Label18 = MakeLabel(tab, "Label18", QStringLiteral("选择通讯模式:"));
     Combo7 = MakeCombo(tab, "Combo7", {QStringLiteral("Modbus RTU"), QStringLiteral("Modbus ASC")},
         QStringLiteral("Modbus RTU"), true, 11);
     Check2 = MakeCheck(tab, "Check2", QStringLiteral("PLC标准(03/10)"));
     Text34 = MakeText(tab, "Text34", QStringLiteral("0"), 6);
+    Text34->setMaximumWidth(Text34->minimumWidth());
     Command3 = MakeButton(tab, "Command3", QStringLiteral("设寄存器映射地址"));
     Option3 = MakeOption(tab, "Option3", QStringLiteral("读"));
     Option4 = MakeOption(tab, "Option4", QStringLiteral("写"));
@@ -168,10 +183,12 @@ QWidget* FrmMain::buildConsoleTab()
     ToolsArea = new QWidget(tab);
     ToolsArea->setObjectName(QStringLiteral("ToolsArea"));
 
+    // Upper row: the panels in three columns. Lower row: the sequencer, the
+    // raw tools and the two logs side by side.
     auto* col0 = new QVBoxLayout;
     col0->addWidget(Frame1);
     col0->addWidget(Frame4);
-    col0->addWidget(Frame6, 1);
+    col0->addStretch(1);
     auto* col1 = new QVBoxLayout;
     col1->addWidget(Frame2);
     col1->addWidget(Frame7);
@@ -179,8 +196,6 @@ QWidget* FrmMain::buildConsoleTab()
     auto* col2 = new QVBoxLayout;
     col2->addWidget(Frame3);
     col2->addWidget(Frame5, 1);
-    auto* col3 = new QVBoxLayout;
-    col3->addWidget(ToolsArea);
 
     RichTextBox2 = new RichLog(tab);
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
@@ -194,24 +209,31 @@ QWidget* FrmMain::buildConsoleTab()
         counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
         counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    auto* sendCol = new QVBoxLayout;
     auto* sendHead = new QHBoxLayout;
     sendHead->addWidget(new QLabel(QStringLiteral("发送:"), tab));
     sendHead->addStretch(1);
     sendHead->addWidget(Label44);
+    sendCol->addLayout(sendHead);
+    sendCol->addWidget(RichTextBox2, 1);
+    auto* recvCol = new QVBoxLayout;
     auto* recvHead = new QHBoxLayout;
     recvHead->addWidget(new QLabel(QStringLiteral("接收:"), tab));
     recvHead->addStretch(1);
     recvHead->addWidget(Label45);
-    col3->addLayout(sendHead);
-    col3->addWidget(RichTextBox2, 1);
-    col3->addLayout(recvHead);
-    col3->addWidget(RichTextBox1, 1);
+    recvCol->addLayout(recvHead);
+    recvCol->addWidget(RichTextBox1, 1);
 
     grid->addLayout(col0, 0, 0);
     grid->addLayout(col1, 0, 1);
     grid->addLayout(col2, 0, 2);
-    grid->addLayout(col3, 0, 3);
-    grid->setColumnStretch(3, 1);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(Frame6);
+    lower->addWidget(ToolsArea);
+    lower->addLayout(sendCol, 1);
+    lower->addLayout(recvCol, 1);
+    grid->addLayout(lower, 1, 0, 1, 3);
+    grid->setRowStretch(1, 1);
     v->addLayout(grid, 1);
 
     // Boxes of the closed-loop and settings frames that replies write into.

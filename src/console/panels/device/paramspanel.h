@@ -1,8 +1,12 @@
 #pragma once
-// Frame2 — motion parameters and status queries.
+// Frame2 "参数设置与查询": the six motion parameters with their set and
+// read-back buttons on the left, the status and position queries with their
+// displays and lamps on the right.
+#include "console/link/request.h"
 #include <QObject>
+#include <vector>
 
-class QGroupBox;
+class QWidget;
 
 namespace koriva {
 
@@ -12,6 +16,9 @@ class ParamsPanel : public QObject {
     Q_OBJECT
 public:
     ParamsPanel(FrmMain& f, QWidget* area);
+
+    // Every button of the frame is a plain request row.
+    static const std::vector<RequestRow>& Rows();
 
 private:
     FrmMain& f_;

@@ -1,0 +1,85 @@
+#pragma once
+// Small widgets that keep the parameter and motion frames compact while the
+// captions stay exactly what they are: a label whose blank stretch holds
+// controls or whose words stand at other controls, a button whose caption
+// wraps, lamps standing over the words of their legend, and width helpers.
+#include <QLabel>
+#include <QPushButton>
+#include <cstdint>
+#include <vector>
+
+class QLineEdit;
+class QComboBox;
+
+namespace koriva {
+
+class Lamp;
+
+// A label that keeps its caption as its text but paints the caption's parts
+// where the layout wants them:
+// - Embed: the controls stand in the longest run of blanks; the part before
+//   it is painted on their left, the part after it on their right.
+// - Columns: the words (parts between runs of two or more blanks) are painted
+//   each at the left edge of its anchor widget.
+// - Rows: the words are painted one under the other, each level with the
+//   vertical centre of its anchor widget.
+// The label must share a parent with its anchors' parent chain (a frame).
+class GapLabel : public QLabel {
+    Q_OBJECT
+public:
+    GapLabel(QWidget* parent, const char* name, const QString& caption);
+
+    void embed(const std::vector<QWidget*>& controls);
+    void anchorColumns(const std::vector<QWidget*>& anchors);
+    void anchorRows(const std::vector<QWidget*>& anchors);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The caption split at its longest run of blanks (before, after).
+    static std::pair<QString, QString> SplitAtGap(const QString& caption);
+    // The caption split at every run of two or more blanks.
+    static QStringList Words(const QString& caption);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum class Mode { Plain, Embed, Columns, Rows };
+    void watch(const std::vector<QWidget*>& widgets);
+    Mode mode_ = Mode::Plain;
+    std::vector<QWidget*> anchors_;   // Embed: the embedded controls
+};
+
+// A push button whose caption wraps inside its width (a tall, narrow stop
+// button); text() is the caption as given.
+class WrapButton : public QPushButton {
+    Q_OBJECT
+public:
+    WrapButton(QWidget* parent, const char* name, const QString& caption, int charsPerLine);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    int charsPerLine_;
+};
+
+// Lamps standing over the words of a legend label: lamp i is centred over
+// word i (words of `wordChars` characters when > 0, else the words between
+// single blanks). Returns the widget holding both rows; the lamps and the
+// label get the given names.
+QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
+                        const std::vector<std::pair<const char*, uint32_t>>& lamps, int wordChars);
+
+// A button just wide enough for its caption.
+QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {});
+// Gives every widget the width of the widest (a column of buttons).
+void MatchWidths(const std::vector<QWidget*>& widgets);
+// Fixes the width of a box to `chars` digits.
+void FixWidthChars(QWidget* box, int chars);
+
+} // namespace koriva
