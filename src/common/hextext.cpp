@@ -7,17 +7,6 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-int HexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
 
 // One pair of typed characters as a byte: tab and LF are passed over, the
 // first other character that is not a hex digit ends the reading.
@@ -27,7 +16,7 @@ uint8_t ReadHexPair(QChar first, QChar second)
     for (QChar c : {first, second}) {
         if (c == u'\t' || c == u'\n')
             continue;
-        const int d = HexDigitValue(c);
+        const int d = HexDigitValue(c.unicode());
         if (d < 0)
             break;
         value = value * 16 + unsigned(d);
@@ -48,6 +37,17 @@ void AppendHex(QString& out, unsigned value)
 }
 
 } // namespace
+
+int HexDigitValue(char16_t u)
+{
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
 
 QString FormatHexLine(ByteView bytes)
 {

@@ -5,6 +5,9 @@
 
 namespace koriva {
 
+// 0..15 for a hex digit of either case, -1 for any other character.
+int HexDigitValue(char16_t c);
+
 // Two upper-case hex digits and one blank per byte, trailing blank kept:
 // 01 2A FF -> "01 2A FF ".
 QString FormatHexLine(ByteView bytes);

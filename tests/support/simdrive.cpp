@@ -1,6 +1,7 @@
 #include "support/simdrive.h"
 
 #include "common/checksum.h"
+#include "console/link/replydecoder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,17 +23,6 @@ bool CrcMatches(const QByteArray& buf, qsizetype offset, qsizetype length)
     const auto* p = reinterpret_cast<const uint8_t*>(buf.constData()) + offset;
     const Crc16 crc = CalcCrc16(ByteView(p, size_t(length - 2)));
     return p[length - 2] == crc.CrcLo && p[length - 1] == crc.CrcHi;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 QByteArray HexDigits(ByteView bytes)
@@ -244,18 +234,8 @@ bool DriveResponder::parseAscii()
     const QByteArray digits = pending_.mid(lastStart + 1, end - lastStart - 1);
     pending_.remove(0, end + 2);
 
-    if (digits.size() < 8 || digits.size() % 2 != 0)
-        return true;
-    Bytes decoded;
-    for (qsizetype i = 0; i < digits.size(); i += 2) {
-        const int hi = HexValue(digits[i]);
-        const int lo = HexValue(digits[i + 1]);
-        if (hi < 0 || lo < 0)
-            return true;
-        decoded.push_back(uint8_t(hi * 16 + lo));
-    }
-    const uint8_t lrc = CalcLrc(ByteView(decoded.data(), decoded.size() - 1));
-    if (lrc != decoded.back())
+    const Bytes decoded = DecodeAsciiFrame(ToBytes(QByteArray(":") + digits + QByteArray("\r\n")));
+    if (decoded.empty())
         return true;
     requests_.push_back(decoded);
     answer(decoded, true);

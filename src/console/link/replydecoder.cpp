@@ -13,17 +13,6 @@ namespace koriva {
 
 namespace {
 
-int HexDigitValue(uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 uint32_t LampColour(bool windowText)
 {
     return windowText ? kWindowTextColour : kRedColour;
