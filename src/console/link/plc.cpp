@@ -25,8 +25,17 @@ PlcRendering PlcRender(const Bytes& frame, PlcDirection direction, const QString
     Bytes data;
     const bool looksAscii = frame.size() >= 2 && frame.front() == ':'
         && frame[frame.size() - 2] == 0x0D && frame.back() == 0x0A;
-    if (looksAscii) {
-        const Bytes decoded = DecodeAsciiFrame(frame);   // address .. LRC
+    // An RTU request to address 3A hex whose CRC happens to be 0D 0A looks
+    // like an ASCII frame too; its CRC tells it apart.
+    const bool rtuCrcHolds = [&] {
+        if (frame.size() < 5)
+            return false;
+        const Crc16 crc = CalcCrc16(ByteView(frame).first(frame.size() - 2));
+        return crc.CrcLo == frame[frame.size() - 2] && crc.CrcHi == frame.back();
+    }();
+    const Bytes decodedAscii = looksAscii ? DecodeAsciiFrame(frame) : Bytes();
+    if (looksAscii && (decodedAscii.size() >= 4 || !rtuCrcHolds)) {
+        const Bytes& decoded = decodedAscii;   // address .. LRC
         if (decoded.size() < 4) {
             out.refusal = QStringLiteral("ASCII帧格式不正确");
             return out;
