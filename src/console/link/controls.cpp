@@ -79,6 +79,28 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption)
     return g;
 }
 
+std::pair<QString, QString> SplitAtWidestGap(const QString& caption)
+{
+    qsizetype bestAt = -1, bestLen = 0;
+    for (qsizetype i = 0; i < caption.size();) {
+        if (caption.at(i) != u' ') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < caption.size() && caption.at(j) == u' ')
+            ++j;
+        if (j - i > bestLen) {
+            bestLen = j - i;
+            bestAt = i;
+        }
+        i = j;
+    }
+    if (bestAt < 0)
+        return {caption, QString()};
+    return {caption.left(bestAt), caption.mid(bestAt + bestLen)};
+}
+
 void MakeLightGreen(QWidget* w)
 {
     QPalette p = w->palette();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <utility>
 
 namespace koriva {
 
@@ -21,6 +22,10 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items
 QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption);
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption);
+
+// A caption cut at its widest run of blanks, the run left out ("a   b" ->
+// "a", "b"); the whole caption and "" when it has no blank.
+std::pair<QString, QString> SplitAtWidestGap(const QString& caption);
 
 // Light green of the read-back boxes and buttons (red 192, green 255, blue 192).
 void MakeLightGreen(QWidget* w);

@@ -42,28 +42,7 @@ protected:
     }
 
 private:
-    std::pair<QString, QString> halves() const
-    {
-        const QString t = text();
-        qsizetype bestAt = -1, bestLen = 0;
-        for (qsizetype i = 0; i < t.size();) {
-            if (t.at(i) != QLatin1Char(' ')) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i;
-            while (j < t.size() && t.at(j) == QLatin1Char(' '))
-                ++j;
-            if (j - i > bestLen) {
-                bestLen = j - i;
-                bestAt = i;
-            }
-            i = j;
-        }
-        if (bestLen < 3)
-            return {t, QString()};
-        return {t.left(bestAt), t.mid(bestAt + bestLen)};
-    }
+    std::pair<QString, QString> halves() const { return SplitAtWidestGap(text()); }
 };
 
 const QString kSettingsTail = QStringLiteral(",n,8,1");

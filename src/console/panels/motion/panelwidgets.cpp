@@ -26,25 +26,7 @@ GapLabel::GapLabel(QWidget* parent, const char* name, const QString& caption) : 
 
 std::pair<QString, QString> GapLabel::SplitAtGap(const QString& caption)
 {
-    qsizetype bestAt = -1;
-    qsizetype bestLen = 0;
-    for (qsizetype i = 0; i < caption.size();) {
-        if (caption.at(i) != u' ') {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < caption.size() && caption.at(j) == u' ')
-            ++j;
-        if (j - i > bestLen) {
-            bestLen = j - i;
-            bestAt = i;
-        }
-        i = j;
-    }
-    if (bestAt < 0)
-        return {caption, QString()};
-    return {caption.left(bestAt), caption.mid(bestAt + bestLen)};
+    return SplitAtWidestGap(caption);
 }
 
 QStringList GapLabel::Words(const QString& caption)
