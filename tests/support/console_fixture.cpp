@@ -1,4 +1,5 @@
 #include "console_fixture.h"
+#include "common/hextext.h"
 #include "platform/richlog.h"
 #include <QAbstractButton>
 #include <QListWidget>
@@ -56,6 +57,12 @@ QStringList ConsoleFixture::listLines() const
         for (int i = 0; i < list->count(); ++i)
             out << list->item(i)->text();
     return out;
+}
+
+QString Ascii(const char* frame)
+{
+    const QByteArray b(frame);
+    return FormatHexLine(ByteView(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size())));
 }
 
 } // namespace koriva::test

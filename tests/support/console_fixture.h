@@ -31,4 +31,8 @@ struct ConsoleFixture {
     QStringList listLines() const;
 };
 
+// The HexLine of a text's characters: what a list line or the send log holds
+// for an ASCII frame written as text (":012000DF\r\n").
+QString Ascii(const char* frame);
+
 } // namespace koriva::test

@@ -17,11 +17,7 @@ namespace {
 
 using test::ConsoleFixture;
 
-QString Ascii(const char* frame)
-{
-    const QByteArray b(frame);
-    return FormatHexLine(ByteView(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size())));
-}
+using test::Ascii;
 
 Bytes FromHex(const char* hex)
 {
