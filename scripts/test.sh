@@ -24,7 +24,7 @@ ctest --test-dir build/asan -j "$jobs" --output-on-failure
 
 echo "== fuzz each target briefly"
 for f in build/asan/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] || continue
   name=$(basename "$f")
   work=$(mktemp -d)
   cp fuzz/corpus/"$name"/* "$work"/
