@@ -28,7 +28,13 @@ for f in build/asan/fuzz/fuzz_*; do
   name=$(basename "$f")
   work=$(mktemp -d)
   cp fuzz/corpus/"$name"/* "$work"/
-  "$f" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -print_final_stats=0 "$work" 2>&1 | tail -n 1
+  if ! "$f" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -print_final_stats=0 \
+      -artifact_prefix="$work/" "$work" >"$work/log" 2>&1; then
+    tail -n 40 "$work/log"
+    echo "$name: FAILED (input kept in $work)"
+    exit 1
+  fi
+  echo "$name: $(tail -n 1 "$work/log")"
   rm -rf "$work"
 done
 echo "all tests passed"
