@@ -8,9 +8,11 @@ namespace koriva {
 namespace {
 bool g_loopbackOnly = false;
 
-// A port text is a whole number 1..65535 written with decimal digits only.
-bool ParsePort(const QString& text, quint16* port)
+// A port text is a whole number 1..65535 written with decimal digits only;
+// blanks around it are passed over, as the old control's number conversion did.
+bool ParsePort(const QString& typed, quint16* port)
 {
+    const QString text = typed.trimmed();
     if (text.isEmpty() || text.size() > 5)
         return false;
     uint value = 0;

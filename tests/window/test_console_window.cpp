@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using koriva::test::ConsoleFixture;
@@ -151,4 +152,25 @@ TEST(ConsoleWindow, EditionsDifferOnlyInWhatTheirValueSays)
         }
         EXPECT_EQ(t.f->Winsock1 != nullptr, c.e.link == LinkKind::Tcp);
     }
+}
+
+TEST(ConsoleWindow, TypedComboTextIsUsedExactlyAsTyped)
+{
+    // Keystrokes, not setEditText: nothing may complete or re-case the text.
+    ConsoleFixture t;
+    FrmMain& f = *t.f;
+    struct Case {
+        const char* combo;
+        const char* typed;
+    };
+    for (const Case& c : {Case{"Combo7", "Modbus"}, Case{"Combo7", "Modbus rtu"}, Case{"Combo6", "19"}, Case{"Combo6", "960"}}) {
+        auto* box = f.control<QComboBox>(QLatin1String(c.combo));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->lineEdit()->clear();
+        QTest::keyClicks(box->lineEdit(), QString::fromUtf8(c.typed));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->currentText(), QString::fromUtf8(c.typed)) << c.combo;
+    }
+    EXPECT_FALSE(f.Command81->isEnabled());   // "Modbus rtu" is not the RTU framing
 }

@@ -48,6 +48,10 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items
     c->setObjectName(QLatin1String(name));
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // The typed text is used exactly as typed: no completion from the list
+    // (it would turn "Modbus rtu" into "Modbus RTU", or "19" into "19200").
+    if (editable)
+        c->setCompleter(nullptr);
     c->addItems(items);
     if (editable)
         c->setEditText(text);

@@ -94,15 +94,18 @@ TEST_F(TcpLinkTest, DestroyedWhileConnectedCallsNothing)
 
 TEST_F(TcpLinkTest, PortTextsThatAreNotAPortMakeNoAttempt)
 {
-    for (const char* text : {"50a", "", "0", "70000", "65536", "-1", " 5000", "5000 ", "5e3", "+5000", "5000.0", "１２３"}) {
+    for (const char* text : {"50a", "", "0", "70000", "65536", "-1", "50 00", "5e3", "+5000", "5000.0", "１２３"}) {
         SCOPED_TRACE(text);
         link.connectTo(QStringLiteral("127.0.0.1"), QString::fromUtf8(text));
         EXPECT_EQ(link.state(), QAbstractSocket::UnconnectedState);
     }
-    // Control case: a good port text does start an attempt at once.
-    link.connectTo(QStringLiteral("127.0.0.1"), QString::number(server.serverPort()));
-    EXPECT_NE(link.state(), QAbstractSocket::UnconnectedState);
-    link.close();
+    // Control case: a good port text, also with blanks around it, does start
+    // an attempt at once.
+    for (const QString& text : {QString::number(server.serverPort()), QStringLiteral(" %1 ").arg(server.serverPort())}) {
+        link.connectTo(QStringLiteral("127.0.0.1"), text);
+        EXPECT_NE(link.state(), QAbstractSocket::UnconnectedState);
+        link.close();
+    }
     Spin(10);
     EXPECT_EQ(connects, 0);
 }
