@@ -27,7 +27,9 @@ QString QtDialogs::openFileName(const QString& title, const QString& filter)
 
 QString QtDialogs::saveFileName(const QString& title, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent_, title, QString(), ToQtFilter(filter));
+    // The caller asks its own overwrite question.
+    return QFileDialog::getSaveFileName(parent_, title, QString(), ToQtFilter(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtDialogs::ToQtFilter(const QString& oldFilter)

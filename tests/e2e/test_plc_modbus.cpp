@@ -187,6 +187,41 @@ TEST(PlcMapping, RefusedRenderingsSendNothing)
     }
 }
 
+TEST(PlcMapping, FramesOfThreeToFiveBytesRenderWithoutData)
+{
+    // A hex line without checksum (as "发16进制" records it) still holds the
+    // address, code and length: a read renders, a write carries no data.
+    struct Case {
+        bool write;
+        const char* frame;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {false, "01 36 00", "01 03 00 36 00 02 24 05 "},
+        {false, "01 20 00 39", "01 03 00 20 00 00 44 00 "},
+        {true, "01 38 00", nullptr},
+    };
+    for (const Case& c : cases) {
+        Plc t("0");
+        (c.write ? t.f->Option4 : t.f->Option3)->setChecked(true);
+        t.f->SendComm(Hex(c.frame));
+        ASSERT_EQ(t.sentHexLines().size(), 1) << c.frame;
+        if (c.sent)
+            EXPECT_EQ(t.lastSentHex(), QString::fromLatin1(c.sent));
+        else
+            EXPECT_EQ(t.lastSentHex(), FormatHexLine(WithCrc(Hex("01 10 00 38 00 00 00"))));
+        EXPECT_TRUE(t.dialogs->shown.isEmpty());
+    }
+}
+
+TEST(PlcMapping, RefusalStillArmsTheReceivePoll)
+{
+    Plc t("-100");
+    t.f->SendComm(WithCrc(Hex("01 20 00")));
+    EXPECT_TRUE(t.f->Timer1->enabled());
+    EXPECT_EQ(t.f->Timer1->interval(), 20);
+}
+
 // ---------------------------------------------------------------- libmodbus peer
 
 #ifdef KORIVA_HAVE_LIBMODBUS

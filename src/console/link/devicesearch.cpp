@@ -32,6 +32,16 @@ DeviceSearch::DeviceSearch(FrmMain& f, QWidget* area) : QObject(area), f_(f)
 
 void DeviceSearch::Timer3_Timer()
 {
+    // A step that waits on a message box (a probe the PLC mapping refused)
+    // lets the timer fire inside it; that tick is passed over.
+    if (inStep_)
+        return;
+    inStep_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{inStep_};
+
     // Whatever arrived since the previous step answers the rate tried there.
     if (f_.ReplySeen)
         f_.ScanFound = f_.ScanStep;

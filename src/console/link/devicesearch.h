@@ -31,6 +31,7 @@ public:
 
 private:
     FrmMain& f_;
+    bool inStep_ = false;
 };
 
 } // namespace koriva

@@ -496,6 +496,7 @@ void FrmMain::SendComm(const Bytes& frame)
     if (plc) {
         const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
         if (!r.ok()) {
+            armPoll();
             dialogs_->message(QStringLiteral("该命令无法转换为PLC标准格式(%1)，命令未发送。").arg(r.refusal), kSystemTitle, MsgButtons::Ok);
             return;
         }

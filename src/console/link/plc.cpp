@@ -43,12 +43,15 @@ PlcRendering PlcRender(const Bytes& frame, PlcDirection direction, const QString
         head.assign(decoded.begin(), decoded.begin() + 2);
         data.assign(decoded.begin() + 3, decoded.end() - 1);
     } else {
-        if (frame.size() < 5) {
+        // Address, code and length byte are needed; the data are the bytes
+        // from byte 3 up to the third from last (none in a frame of 5 or fewer).
+        if (frame.size() < 3) {
             out.refusal = QStringLiteral("帧太短");
             return out;
         }
         head.assign(frame.begin(), frame.begin() + 2);
-        data.assign(frame.begin() + 3, frame.end() - 2);
+        if (frame.size() > 5)
+            data.assign(frame.begin() + 3, frame.end() - 2);
     }
 
     const double base = ReadTypedNumber(baseText);
