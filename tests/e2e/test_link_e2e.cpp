@@ -18,13 +18,7 @@ namespace {
 
 struct Linked : ConsoleFixture {
     SimDrive drive;
-    Linked()
-    {
-        type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
-        type(QStringLiteral("Text44"), QString::number(drive.port()));
-        click(QStringLiteral("Command32"));
-        connected = WaitUntil([this] { return f->Winsock1->isConnected() && drive.hasClient(); });
-    }
+    Linked() { connected = connectTo(drive); }
     bool connected = false;
     int batches() const { return f->RichTextBox1->text().count(QLatin1String("RecHex:")); }
 };

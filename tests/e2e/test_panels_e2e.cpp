@@ -18,13 +18,7 @@ namespace {
 struct DriveConsole : ConsoleFixture {
     SimDrive drive;
     bool connected = false;
-    DriveConsole()
-    {
-        type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
-        type(QStringLiteral("Text44"), QString::number(drive.port()));
-        click(QStringLiteral("Command32"));
-        connected = WaitUntil([this] { return f->Winsock1->isConnected() && drive.hasClient(); });
-    }
+    DriveConsole() { connected = connectTo(drive); }
     // The request frames the drive has seen, as hex lines.
     QStringList requests() const
     {

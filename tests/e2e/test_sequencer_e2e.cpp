@@ -23,10 +23,7 @@ TEST(SequencerE2e, RecordSaveLoadReplay)
 {
     SimDrive drive;
     ConsoleFixture t;
-    t.type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
-    t.type(QStringLiteral("Text44"), QString::number(drive.port()));
-    t.click(QStringLiteral("Command32"));
-    ASSERT_TRUE(WaitUntil([&] { return drive.hasClient() && t.f->Winsock1->isConnected(); }));
+    ASSERT_TRUE(t.connectTo(drive));
 
     // Record three requests; each is sent as it is recorded.
     t.click(QStringLiteral("Command43"));                        // motion state
@@ -103,10 +100,7 @@ TEST(SequencerE2e, RealTimerKeepsTheRhythm)
     // alternate, and unticking the box stops the run.
     SimDrive drive;
     ConsoleFixture t;
-    t.type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
-    t.type(QStringLiteral("Text44"), QString::number(drive.port()));
-    t.click(QStringLiteral("Command32"));
-    ASSERT_TRUE(WaitUntil([&] { return drive.hasClient() && t.f->Winsock1->isConnected(); }));
+    ASSERT_TRUE(t.connectTo(drive));
 
     const QString a = QStringLiteral("01 20 00 39 C0 ");
     const QString b = QStringLiteral("01 36 00 37 A0 ");

@@ -1,6 +1,8 @@
 #include "console_fixture.h"
 #include "common/hextext.h"
 #include "platform/richlog.h"
+#include "platform/tcplink.h"
+#include "simdrive.h"
 #include <QAbstractButton>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -30,6 +32,14 @@ void ConsoleFixture::click(const QString& button)
 QString ConsoleFixture::text(const QString& control) const
 {
     return f->textOf(control);
+}
+
+bool ConsoleFixture::connectTo(SimDrive& drive)
+{
+    type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
+    type(QStringLiteral("Text44"), QString::number(drive.port()));
+    click(QStringLiteral("Command32"));
+    return WaitUntil([&] { return f->Winsock1 && f->Winsock1->isConnected() && drive.hasClient(); });
 }
 
 QStringList ConsoleFixture::sentHexLines() const

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace koriva {
+class SimDrive;
+}
+
 namespace koriva::test {
 
 struct ConsoleFixture {
@@ -21,6 +25,11 @@ struct ConsoleFixture {
     // Clicks a button by name (fails the test when there is none or it is disabled).
     void click(const QString& button);
     QString text(const QString& control) const;
+
+    // Network editions: connects the window to the simulated drive on
+    // 127.0.0.1 (host box, port box, "连接") and waits until both ends see
+    // the connection.
+    bool connectTo(SimDrive& drive);
 
     // The "SndHex:" lines of the send log, oldest first, without the prefix
     // and line end (each a HexLine).
