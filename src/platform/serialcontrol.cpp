@@ -1,4 +1,5 @@
 #include "platform/serialcontrol.h"
+#include <utility>
 
 #include <QPointer>
 
@@ -44,35 +45,24 @@ bool SerialControl::ParseSettings(const QString& text, LineSettings* out)
     if (s.baudRate <= 0)
         return false;
 
-    if (parityText == QLatin1String("n"))
-        s.parity = QSerialPort::NoParity;
-    else if (parityText == QLatin1String("e"))
-        s.parity = QSerialPort::EvenParity;
-    else if (parityText == QLatin1String("o"))
-        s.parity = QSerialPort::OddParity;
-    else if (parityText == QLatin1String("m"))
-        s.parity = QSerialPort::MarkParity;
-    else if (parityText == QLatin1String("s"))
-        s.parity = QSerialPort::SpaceParity;
-    else
+    // The letters and digits of the settings text, each to its line setting.
+    static const std::pair<const char*, QSerialPort::Parity> parities[] = {
+        {"n", QSerialPort::NoParity}, {"e", QSerialPort::EvenParity}, {"o", QSerialPort::OddParity},
+        {"m", QSerialPort::MarkParity}, {"s", QSerialPort::SpaceParity}};
+    static const std::pair<const char*, QSerialPort::DataBits> dataBits[] = {
+        {"5", QSerialPort::Data5}, {"6", QSerialPort::Data6}, {"7", QSerialPort::Data7}, {"8", QSerialPort::Data8}};
+    static const std::pair<const char*, QSerialPort::StopBits> stopBits[] = {
+        {"1", QSerialPort::OneStop}, {"2", QSerialPort::TwoStop}};
+    auto pick = [](const auto& table, const QString& text, auto* out) {
+        for (const auto& [name, value] : table)
+            if (text == QLatin1String(name)) {
+                *out = value;
+                return true;
+            }
         return false;
-
-    if (dataText == QLatin1String("5"))
-        s.dataBits = QSerialPort::Data5;
-    else if (dataText == QLatin1String("6"))
-        s.dataBits = QSerialPort::Data6;
-    else if (dataText == QLatin1String("7"))
-        s.dataBits = QSerialPort::Data7;
-    else if (dataText == QLatin1String("8"))
-        s.dataBits = QSerialPort::Data8;
-    else
-        return false;
-
-    if (stopText == QLatin1String("1"))
-        s.stopBits = QSerialPort::OneStop;
-    else if (stopText == QLatin1String("2"))
-        s.stopBits = QSerialPort::TwoStop;
-    else
+    };
+    if (!pick(parities, parityText, &s.parity) || !pick(dataBits, dataText, &s.dataBits)
+        || !pick(stopBits, stopText, &s.stopBits))
         return false;
 
     if (out)
