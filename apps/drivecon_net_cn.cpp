@@ -1,6 +1,6 @@
 // drivecon_net_cn: the drive console, Chinese texts, TCP link.
 #include "console/editions/edition.h"
-#include "console/link/frmmain.h"
+#include "console/window/frmmain.h"
 #include <QApplication>
 
 int main(int argc, char** argv)

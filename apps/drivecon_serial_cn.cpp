@@ -1,6 +1,6 @@
 // drivecon_serial_cn: the drive console, Chinese texts, serial link.
 #include "console/editions/edition.h"
-#include "console/link/frmmain.h"
+#include "console/window/frmmain.h"
 #include <QApplication>
 
 int main(int argc, char** argv)

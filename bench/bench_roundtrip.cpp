@@ -3,7 +3,7 @@
 // stands in Text7; beside it a bare loopback TCP round trip (a socket sends
 // the same frame to the same simulated drive and waits for its reply).
 #include "console/editions/edition.h"
-#include "console/link/frmmain.h"
+#include "console/window/frmmain.h"
 #include "platform/dialogs.h"
 #include "platform/tcplink.h"
 #include "simdrive.h"

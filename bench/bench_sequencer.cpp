@@ -4,9 +4,9 @@
 // ideal is lines x interval = 1000 ms; the counters show how far the window
 // stays behind it (per line: the send path, the drive's reply and its decoding).
 #include "console/editions/edition.h"
-#include "console/link/frmmain.h"
-#include "console/link/linkpanel.h"
-#include "console/link/sequencerpanel.h"
+#include "console/window/frmmain.h"
+#include "console/panels/link/linkpanel.h"
+#include "console/panels/tools/sequencerpanel.h"
 #include "platform/dialogs.h"
 #include "platform/oldtimer.h"
 #include "platform/tcplink.h"

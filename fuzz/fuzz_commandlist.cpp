@@ -4,7 +4,8 @@
 // exactly the hex of the line they process.
 #include "common/codepage.h"
 #include "common/hextext.h"
-#include "console/link/commandlist.h"
+#include "protocol/commandlist.h"
+#include "common/textfile.h"
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -17,18 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
 
     // The file reader, and the writer on what it read.
-    const QStringList lines = SplitCommandListBytes(raw);
+    const QStringList lines = SplitTextLines(raw);
     for (const QString& line : lines) {
         if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
             std::abort();
     }
-    const QByteArray written = CommandListFileBytes(lines);
+    const QByteArray written = TextLinesFileBytes(lines);
     QStringList expected;
     for (const QString& line : lines) {
         if (!line.isEmpty())
             expected << FromCodePage936(ToCodePage936(line));
     }
-    if (SplitCommandListBytes(written) != expected)
+    if (SplitTextLines(written) != expected)
         std::abort();
     if (!written.isEmpty() && !written.endsWith("\r\n"))
         std::abort();

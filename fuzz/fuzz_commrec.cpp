@@ -1,7 +1,7 @@
 // CommRec on any bytes with any count, in a network and a serial console
 // window: nothing may crash or read past the bytes handed over.
 #include "console/editions/edition.h"
-#include "console/link/frmmain.h"
+#include "console/window/frmmain.h"
 #include "platform/dialogs.h"
 #include "platform/tcplink.h"
 #include <QApplication>

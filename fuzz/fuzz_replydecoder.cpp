@@ -1,6 +1,6 @@
 // Reply decoding on arbitrary batches: both display variants and the ASCII
 // frame reader must take any bytes without crashing.
-#include "console/link/replydecoder.h"
+#include "protocol/replydecoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,14 +1,10 @@
 #pragma once
 // A status lamp: a small filled circle in one of the colours the decoder uses.
 #include <QWidget>
+#include "common/colours.h"
 #include <cstdint>
 
 namespace koriva {
-
-// Colour values as the drive console keeps them.
-constexpr uint32_t kWindowTextColour = 0x80000008u;  // system colour: window text
-constexpr uint32_t kRedColour = 255u;                 // RGB(255, 0, 0)
-constexpr uint32_t kBlackColour = 0u;
 
 class Lamp : public QWidget {
     Q_OBJECT

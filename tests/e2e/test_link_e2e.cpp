@@ -2,7 +2,7 @@
 // greet, find and query the drive, split and doubled replies, far-end close,
 // ASCII framing both ways.
 #include "common/hextext.h"
-#include "console/link/request.h"
+#include "protocol/request.h"
 #include "console_fixture.h"
 #include "platform/richlog.h"
 #include "platform/tcplink.h"

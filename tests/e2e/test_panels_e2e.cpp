@@ -2,7 +2,7 @@
 // a set and its read-back, a status query that turns the lamps, a move, and
 // the IO-substitution round trip (capture, download, read back).
 #include "common/hextext.h"
-#include "console/link/request.h"
+#include "protocol/request.h"
 #include "console_fixture.h"
 #include "platform/lamp.h"
 #include "platform/tcplink.h"

@@ -4,7 +4,7 @@
 #include "console_fixture.h"
 
 #include "common/hextext.h"
-#include "console/link/sequencerpanel.h"
+#include "console/panels/tools/sequencerpanel.h"
 #include "platform/oldtimer.h"
 #include "platform/tcplink.h"
 #include "support/simdrive.h"

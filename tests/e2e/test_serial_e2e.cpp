@@ -2,8 +2,8 @@
 // pseudo-terminal: every step reopens the port at the next rate and sends the
 // address query; the drive hears it only at its own rates; the report names
 // the last rate that answered.
-#include "console/link/commandset.h"
-#include "console/link/devicesearch.h"
+#include "protocol/commandset.h"
+#include "console/panels/link/devicesearch.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"

@@ -2,7 +2,7 @@
 // A drive console window for tests: offscreen, with recorded dialogs, and
 // helpers to type into boxes, click buttons by name and read what was sent.
 #include "console/editions/edition.h"
-#include "console/link/frmmain.h"
+#include "console/window/frmmain.h"
 #include "platform/dialogs.h"
 #include <QStringList>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "support/simdrive.h"
 
 #include "common/checksum.h"
-#include "console/link/replydecoder.h"
+#include "protocol/replydecoder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 // Frame3: moves, stops, homing, speed-change factor and IO substitution,
 // driven through the window as a user would.
 #include "common/hextext.h"
-#include "console/link/frmmain.h"
+#include "console/window/frmmain.h"
 #include "console/panels/motion/motionpanel.h"
 #include "support/console_fixture.h"
 #include <QCheckBox>

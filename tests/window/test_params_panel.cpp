@@ -1,7 +1,7 @@
 // Frame2: motion parameters (set / read back) and the status and position
 // queries, driven through the window as a user would.
 #include "common/hextext.h"
-#include "console/link/frmmain.h"
+#include "console/window/frmmain.h"
 #include "platform/lamp.h"
 #include "support/console_fixture.h"
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "common/checksum.h"
 #include "common/codepage.h"
 #include "common/hextext.h"
-#include "console/link/request.h"
+#include "protocol/request.h"
 #include "console_fixture.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"

@@ -2,7 +2,7 @@
 // edition's window; ticks are run by hand with Timer2->fire().
 #include "console_fixture.h"
 
-#include "console/link/sequencerpanel.h"
+#include "console/panels/tools/sequencerpanel.h"
 #include "platform/oldtimer.h"
 
 #include <QAction>

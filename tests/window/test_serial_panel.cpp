@@ -3,7 +3,7 @@
 // port, a port that cannot be opened, the search button, and the motion-state
 // legend of the serial editions' reply decoder.
 #include "common/bytes.h"
-#include "console/link/devicesearch.h"
+#include "console/panels/link/devicesearch.h"
 #include "platform/lamp.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"

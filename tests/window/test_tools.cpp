@@ -2,8 +2,8 @@
 // network edition's window (not connected: the send log shows what was sent).
 #include "console_fixture.h"
 
-#include "console/link/addtolist.h"
-#include "console/link/rawtools.h"
+#include "console/panels/tools/addtolist.h"
+#include "console/panels/tools/rawtools.h"
 #include "platform/richlog.h"
 
 #include <QCheckBox>

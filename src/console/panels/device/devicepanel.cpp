@@ -1,7 +1,7 @@
 #include "console/panels/device/devicepanel.h"
-#include "console/link/controls.h"
-#include "console/link/frmmain.h"
-#include "console/link/commandset.h"
+#include "platform/controls.h"
+#include "console/host/panelhost.h"
+#include "protocol/commandset.h"
 #include <QGridLayout>
 
 namespace koriva {
@@ -19,7 +19,7 @@ const std::vector<RequestRow>& DevicePanel::Rows()
     return rows;
 }
 
-DevicePanel::DevicePanel(FrmMain& f, QWidget* frame) : QObject(frame), f_(f)
+DevicePanel::DevicePanel(PanelHost& f, QWidget* frame) : QObject(frame), f_(f)
 {
     auto* g = new QGridLayout(frame);
     g->setHorizontalSpacing(4);

@@ -1,7 +1,7 @@
 #include "console/panels/device/paramspanel.h"
-#include "console/link/controls.h"
-#include "console/link/frmmain.h"
-#include "console/panels/motion/panelwidgets.h"
+#include "platform/controls.h"
+#include "console/host/panelhost.h"
+#include "platform/panelwidgets.h"
 #include "platform/lamp.h"
 #include <QGridLayout>
 
@@ -47,7 +47,7 @@ const std::vector<RequestRow>& ParamsPanel::Rows()
     return rows;
 }
 
-ParamsPanel::ParamsPanel(FrmMain& f, QWidget* area) : QObject(area), f_(f)
+ParamsPanel::ParamsPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
 {
     auto* g = new QGridLayout(area);
     g->setContentsMargins(4, 2, 4, 4);

@@ -2,7 +2,7 @@
 // Frame2 "参数设置与查询": the six motion parameters with their set and
 // read-back buttons on the left, the status and position queries with their
 // displays and lamps on the right.
-#include "console/link/request.h"
+#include "protocol/request.h"
 #include <QObject>
 #include <vector>
 
@@ -10,18 +10,18 @@ class QWidget;
 
 namespace koriva {
 
-class FrmMain;
+class PanelHost;
 
 class ParamsPanel : public QObject {
     Q_OBJECT
 public:
-    ParamsPanel(FrmMain& f, QWidget* area);
+    ParamsPanel(PanelHost& f, QWidget* area);
 
     // Every button of the frame is a plain request row.
     static const std::vector<RequestRow>& Rows();
 
 private:
-    FrmMain& f_;
+    PanelHost& f_;
 };
 
 } // namespace koriva

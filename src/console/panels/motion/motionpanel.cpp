@@ -1,10 +1,10 @@
 #include "console/panels/motion/motionpanel.h"
 #include "common/hextext.h"
 #include "common/typednumber.h"
-#include "console/link/commandset.h"
-#include "console/link/controls.h"
-#include "console/link/frmmain.h"
-#include "console/panels/motion/panelwidgets.h"
+#include "protocol/commandset.h"
+#include "platform/controls.h"
+#include "console/host/panelhost.h"
+#include "platform/panelwidgets.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -72,24 +72,21 @@ const std::vector<CaptureButton>& MotionPanel::CaptureButtons()
     return table;
 }
 
-MotionPanel::MotionPanel(FrmMain& f, QWidget* area) : QObject(area), f_(f)
+MotionPanel::MotionPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
 {
     buildLayout(area);
 
     f_.RegisterRows(Rows());
     f_.RegisterHandler(QStringLiteral("Command34"), [this] { return Command34_Click(); });
     f_.RegisterHandler(QStringLiteral("Command81"), [this] { return Command81_Click(); });
-    if (auto* b = f_.control<QPushButton>(QStringLiteral("Command34")))
-        connect(b, &QPushButton::clicked, this, [this] { f_.RunButton(QStringLiteral("Command34")); });
-    if (f_.Command81)
-        connect(f_.Command81, &QPushButton::clicked, this, [this] { f_.RunButton(QStringLiteral("Command81")); });
+    f_.ConnectButton(QStringLiteral("Command34"));
+    f_.ConnectButton(QStringLiteral("Command81"));
 
     for (const CaptureButton& c : CaptureButtons()) {
         const QString button = QLatin1String(c.button);
         const QString target = QLatin1String(c.target);
         f_.RegisterHandler(button, [this, target] { return Capture(target); });
-        if (auto* b = f_.control<QPushButton>(button))
-            connect(b, &QPushButton::clicked, this, [this, button] { f_.RunButton(button); });
+        f_.ConnectButton(button);
     }
 }
 
@@ -220,13 +217,10 @@ void MotionPanel::buildLayout(QWidget* area)
     io->addWidget(combo8);
     io->addWidget(new QLabel(QStringLiteral("＝命令"), area));
     io->addWidget(MakeText(area, "Text31", QString(), 10), 1);
-    if (f_.Command88) {
-        io->addWidget(f_.Command88);
-    }
-    if (f_.Command81) {
-        f_.Command81->setFixedWidth(f_.Command81->fontMetrics().horizontalAdvance(f_.Command81->text()) + 10);
-        io->addWidget(f_.Command81);
-    }
+    io->addWidget(MakeSmallButton(area, "Command88", QStringLiteral("?")));
+    auto* download = MakeButton(area, "Command81", QStringLiteral("下载"));
+    download->setFixedWidth(download->fontMetrics().horizontalAdvance(download->text()) + 10);
+    io->addWidget(download);
     g->addLayout(io, 8, 0, 1, 8);
 
     auto* maxSpeed = hbox();

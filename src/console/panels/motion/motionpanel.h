@@ -3,7 +3,7 @@
 // speed-change factor and the IO substitution (the commands a drive stores
 // per input pattern), with the "↓" buttons that capture a motion request
 // into the substitution box instead of sending it.
-#include "console/link/request.h"
+#include "protocol/request.h"
 #include <QObject>
 #include <vector>
 
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace koriva {
 
-class FrmMain;
+class PanelHost;
 
 // A "↓" button and the motion button whose request it captures.
 struct CaptureButton {
@@ -22,7 +22,7 @@ struct CaptureButton {
 class MotionPanel : public QObject {
     Q_OBJECT
 public:
-    MotionPanel(FrmMain& f, QWidget* area);
+    MotionPanel(PanelHost& f, QWidget* area);
 
     // The buttons that are plain request rows.
     static const std::vector<RequestRow>& Rows();
@@ -40,7 +40,7 @@ public:
 
 private:
     void buildLayout(QWidget* area);
-    FrmMain& f_;
+    PanelHost& f_;
 };
 
 } // namespace koriva

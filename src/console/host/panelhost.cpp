@@ -1,0 +1,160 @@
+#include "console/host/panelhost.h"
+#include "common/hextext.h"
+#include "common/typednumber.h"
+#include "platform/dialogs.h"
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+namespace koriva {
+
+namespace {
+
+void Check(QAbstractButton* b, bool on)
+{
+    if (b)
+        b->setChecked(on);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- controls
+
+QString PanelHost::textOf(const QString& name) const
+{
+    QObject* o = byName(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    return QString();
+}
+
+bool PanelHost::setTextOf(const QString& name, const QString& text)
+{
+    QObject* o = byName(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        e->setText(text);
+        return true;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentText(text);
+        return true;
+    }
+    if (auto* l = qobject_cast<QLabel*>(o)) {
+        l->setText(text);
+        return true;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+        b->setText(text);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- requests
+
+void PanelHost::SelectOption(Opt option)
+{
+    switch (option) {
+    case Opt::Read:
+        Check(control<QRadioButton>(QStringLiteral("Option3")), true);
+        break;
+    case Opt::Write:
+        Check(control<QRadioButton>(QStringLiteral("Option4")), true);
+        break;
+    case Opt::Keep:
+        break;
+    case Opt::PlcOff:
+        Check(control<QCheckBox>(QStringLiteral("Check2")), false);
+        break;
+    }
+}
+
+std::optional<uint8_t> PanelHost::OperatingAddress() const
+{
+    return ToByte(ReadTypedNumber(textOf(QStringLiteral("Text23"))));
+}
+
+bool PanelHost::RunRequest(const RequestRow& row)
+{
+    SelectOption(row.option);
+    const BuiltRequest built = BuildRequest(row, [this](const char* n) { return textOf(QLatin1String(n)); });
+    if (!built.ok()) {
+        NoticeValueDoesNotFit(built.failedControl);
+        return false;
+    }
+    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(built.request)
+                                                          : FrameRequest(built.request, textOf(QStringLiteral("Combo7")));
+    DispatchBuiltFrame(frame, built.request, row.tails);
+    return true;
+}
+
+void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)
+{
+    for (const RequestRow& row : rows) {
+        const QString name = QLatin1String(row.button);
+        handlers_[name] = [this, row] { return RunRequest(row); };
+        ConnectButton(name);
+    }
+}
+
+void PanelHost::RegisterHandler(const QString& button, std::function<bool()> handler)
+{
+    handlers_[button] = std::move(handler);
+}
+
+void PanelHost::ConnectButton(const QString& button)
+{
+    if (auto* b = control<QAbstractButton>(button))
+        QObject::connect(b, &QAbstractButton::clicked, b, [this, button] { RunButton(button); });
+}
+
+bool PanelHost::RunButton(const QString& button)
+{
+    auto it = handlers_.find(button);
+    if (it == handlers_.end())
+        return false;
+    // A copy: the handler may register others while it runs.
+    const std::function<bool()> handler = it->second;
+    return handler();
+}
+
+void PanelHost::DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails)
+{
+    if ((tails & CaptureTail) && IoReplaceFlag) {
+        IoReplaceFlag = 0;
+        const ByteView body = request.size() > 1 ? ByteView(request).subspan(1) : ByteView();
+        setTextOf(QStringLiteral("Text31"), FormatHexLine(body));
+        return;
+    }
+    if ((tails & ListTail) && AddToListFlag) {
+        AddToListFlag = 0;
+        if (auto* list = control<QListWidget>(QStringLiteral("List1")))
+            list->addItem(FormatHexLine(frame));
+    }
+    SendComm(frame);
+}
+
+void PanelHost::NoticeValueDoesNotFit(const QString& control)
+{
+    dialogs().message(QStringLiteral("输入值“%1”超出范围，命令未发送。").arg(textOf(control)), systemTitle(), MsgButtons::Ok);
+}
+
+QString PanelHost::systemTitle() const
+{
+    return QStringLiteral("系统提示");
+}
+
+} // namespace koriva

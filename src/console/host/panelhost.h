@@ -1,0 +1,90 @@
+#pragma once
+// What a panel needs of the window it sits in: its controls by name, its
+// dialogs, the send path, the request pattern that runs every request button
+// (option, build, frame, capture and list tails, send), and the form-level
+// state the panels share. The console's FrmMain implements it; so can any
+// other window that hosts the same panels or runs the same request rows.
+// Panels include this header, never a window's.
+#include "common/bytes.h"
+#include "console/editions/edition.h"
+#include "protocol/request.h"
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace koriva {
+
+class Dialogs;
+class OldTimer;
+class SerialControl;
+class TcpLink;
+
+class PanelHost {
+public:
+    virtual ~PanelHost() = default;
+
+    virtual const Edition& edition() const = 0;
+    virtual Dialogs& dialogs() = 0;
+    // The control of that object name (nullptr for none).
+    virtual QObject* byName(const QString& name) const = 0;
+    // The single exit of requests.
+    virtual void SendComm(const Bytes& frame) = 0;
+
+    template <class T = QWidget>
+    T* control(const QString& name) const { return qobject_cast<T*>(byName(name)); }
+    // The text of a text box, combo box (its edit text), label or button; "" for none.
+    QString textOf(const QString& name) const;
+    // Writes the text of a text box, combo box, label or button; false when none.
+    bool setTextOf(const QString& name, const QString& text);
+
+    // ---- Request buttons ----
+    // Runs one request row: option, build, frame, dispatch. False when the
+    // request was abandoned because a typed value did not fit its field.
+    bool RunRequest(const RequestRow& row);
+    // Connects each row's button to RunRequest and registers it by name.
+    void RegisterRows(const std::vector<RequestRow>& rows);
+    // Hand-written buttons register their handler here so that ">"/"↓" buttons
+    // and the device search can run them by name.
+    void RegisterHandler(const QString& button, std::function<bool()> handler);
+    // Runs the handler of a registered button by name, as a click would;
+    // false when the request was abandoned (or no such button).
+    bool RunButton(const QString& button);
+    // Connects a button's click to its registered handler.
+    void ConnectButton(const QString& button);
+    void SelectOption(Opt option);
+    // Capture tail, list tail, then SendComm.
+    void DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails);
+    // The title of the program's own notices ("系统提示").
+    QString systemTitle() const;
+    // The notice shown when a typed value does not fit its field.
+    void NoticeValueDoesNotFit(const QString& control);
+    // Text of the operating-address box read as a byte (nullopt: abandon).
+    std::optional<uint8_t> OperatingAddress() const;
+
+    // ---- Form-level variables: 16-bit, true is -1, false 0 ----
+    int16_t AddToListFlag = 0;
+    int16_t IoReplaceFlag = 0;
+    int16_t LastChrModeFlag = 0;
+    int16_t RelayK1On = 0;
+    int16_t RelayK2On = 0;
+    int16_t ReplySeen = 0;
+    int16_t ScanFound = 0;
+    int16_t ScanStep = 0;
+    int16_t SeqIndex = 0;
+
+    // ---- Timers and link controls of the form (nullptr where it has none) ----
+    OldTimer* Timer1 = nullptr;   // serial receive poll
+    OldTimer* Timer2 = nullptr;   // command sequencer
+    OldTimer* Timer3 = nullptr;   // device search
+    TcpLink* Winsock1 = nullptr;  // network editions only
+    SerialControl* MSComm1 = nullptr;
+
+private:
+    std::map<QString, std::function<bool()>> handlers_;
+};
+
+} // namespace koriva

@@ -1,0 +1,125 @@
+#include "console/panels/link/seriallinkpanel.h"
+#include "common/typednumber.h"
+#include "protocol/commandset.h"
+#include "platform/commport.h"
+#include "platform/controls.h"
+#include "console/host/panelhost.h"
+#include "platform/dialogs.h"
+#include "platform/oldtimer.h"
+#include "platform/serialcontrol.h"
+#include <QGridLayout>
+#include <QPainter>
+
+namespace koriva {
+
+namespace {
+
+// The caption of the two inputs, "串口号：  COM ... 波特率：", is one label
+// that spans both rows: its text is broken at its longest run of blanks and
+// each half is drawn level with its row (port box above, rate list below).
+class TwoRowLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const auto [top, bottom] = halves();
+        const QFontMetrics fm = fontMetrics();
+        const int w = qMax(fm.horizontalAdvance(top), fm.horizontalAdvance(bottom));
+        return {w + 4, 2 * fm.height() + 6};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto [top, bottom] = halves();
+        QPainter p(this);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        const int h = height() / 2;
+        p.drawText(QRect(0, 0, width(), h), Qt::AlignLeft | Qt::AlignVCenter, top);
+        p.drawText(QRect(0, h, width(), height() - h), Qt::AlignLeft | Qt::AlignVCenter, bottom);
+    }
+
+private:
+    std::pair<QString, QString> halves() const { return SplitAtWidestGap(text()); }
+};
+
+const QString kSettingsTail = QStringLiteral(",n,8,1");
+
+} // namespace
+
+SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
+{
+    auto* g = new QGridLayout(frame);
+    g->setHorizontalSpacing(6);
+
+    auto* label8 = new TwoRowLabel(QStringLiteral("串口号：  COM             波特率："), frame);
+    label8->setObjectName(QStringLiteral("Label8"));
+    auto* comPort = MakeText(frame, "COM_PORT", QStringLiteral("1"), 4);
+    comPort->setToolTip(QStringLiteral(
+        "串口号与Linux串口设备的对应关系：\n"
+        "1～99：/dev/ttyS0～/dev/ttyS98（主板串口）\n"
+        "100～199：/dev/ttyUSB0～/dev/ttyUSB99（USB转串口）\n"
+        "200～299：/dev/ttyACM0～/dev/ttyACM99（USB通讯设备）"));
+    auto* combo2 = MakeCombo(frame, "Combo2", BaudRateTexts(), QStringLiteral("9600"), true, 7);
+    auto* openBtn = MakeButton(frame, "Command32", QStringLiteral("打开"));
+    auto* closeBtn = MakeButton(frame, "Command33", QStringLiteral("关闭"));
+    closeBtn->setEnabled(false);
+    auto* searchBtn = MakeButton(frame, "Command119", QStringLiteral("用不同波特率查询设备"));
+    auto* label10 = MakeLabel(frame, "Label10", QStringLiteral("起始/终止位为1,无硬件奇偶校验"));
+
+    g->addWidget(label8, 0, 0, 2, 1);
+    g->addWidget(comPort, 0, 1);
+    g->addWidget(combo2, 1, 1);
+    g->addWidget(openBtn, 0, 2);
+    g->addWidget(closeBtn, 1, 2);
+    g->addWidget(searchBtn, 2, 0, 1, 3);
+    g->addWidget(label10, 3, 0, 1, 3);
+    g->setColumnStretch(1, 1);
+
+    connect(openBtn, &QPushButton::clicked, this, [this] { Command32_Click(); });
+    connect(closeBtn, &QPushButton::clicked, this, [this] { Command33_Click(); });
+    connect(searchBtn, &QPushButton::clicked, this, [this] { Command119_Click(); });
+}
+
+void SerialLinkPanel::showOpen(bool open)
+{
+    for (const char* name : {"COM_PORT", "Combo2", "Command32"})
+        if (QWidget* w = f_.control(QLatin1String(name)))
+            w->setEnabled(!open);
+    if (QWidget* w = f_.control(QStringLiteral("Command33")))
+        w->setEnabled(open);
+}
+
+void SerialLinkPanel::Command32_Click()
+{
+    const QString settings = f_.textOf(QStringLiteral("Combo2")) + kSettingsTail;
+    f_.MSComm1->close();
+    // A text beyond the 16-bit range leaves the number at 0 (port 1).
+    const int16_t port = ToInt16(ReadTypedNumber(f_.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
+    QString error;
+    const bool opened = OpenCommPort(*f_.MSComm1, port, settings, &error);
+    // A port that did not open leaves the panel closed, so that "打开" can be
+    // tried again at once, and the user learns why.
+    showOpen(opened);
+    f_.Timer1->setEnabled(true);
+    if (!opened)
+        f_.dialogs().message(QStringLiteral("串口打开失败！\n") + error, f_.edition().caption, MsgButtons::Ok);
+}
+
+void SerialLinkPanel::Command33_Click()
+{
+    f_.MSComm1->close();
+    showOpen(false);
+}
+
+void SerialLinkPanel::Command119_Click()
+{
+    f_.ScanStep = 0;
+    f_.ScanFound = 0;
+    f_.Timer3->setInterval(500);
+    f_.Timer3->setEnabled(true);
+}
+
+} // namespace koriva

@@ -1,0 +1,22 @@
+#pragma once
+// Frame4 of the serial editions: port number, rate, open, close, search.
+#include "console/panels/link/linkpanel.h"
+
+class QGroupBox;
+
+namespace koriva {
+
+class SerialLinkPanel : public LinkPanel {
+    Q_OBJECT
+public:
+    SerialLinkPanel(PanelHost& f, QGroupBox* frame);
+    void Command32_Click() override;   // "打开"
+    void Command33_Click() override;   // "关闭"
+    void Command119_Click();           // "用不同波特率查询设备": starts the device search
+
+private:
+    // COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
+    void showOpen(bool open);
+};
+
+} // namespace koriva

@@ -1,0 +1,237 @@
+#include "console/panels/tools/rawtools.h"
+#include "common/checksum.h"
+#include "common/codepage.h"
+#include "common/hextext.h"
+#include "console/panels/tools/addtolist.h"
+#include "platform/controls.h"
+#include "console/host/panelhost.h"
+#include "protocol/request.h"
+#include "platform/dialogs.h"
+#include "platform/richlog.h"
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace koriva {
+
+namespace {
+
+
+// A tool button and its ">" neighbour side by side.
+QHBoxLayout* WithAddButton(QPushButton* tool, QPushButton* add)
+{
+    auto* h = new QHBoxLayout;
+    h->setSpacing(1);
+    h->addWidget(tool, 1);
+    h->addWidget(add);
+    return h;
+}
+
+} // namespace
+
+RawTools::RawTools(PanelHost& f, QWidget* area) : QObject(area), f_(f)
+{
+    auto* v = new QVBoxLayout(area);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(3);
+
+    Label4 = MakeLabel(area, "Label4", QStringLiteral("字符串：               16进制："));
+    Text5 = MakeText(area, "Text5", QString(), 8);
+    Text1 = MakeText(area, "Text1", QString(), 14);
+    Text2 = MakeText(area, "Text2", QString(), 3);
+    Text3 = MakeText(area, "Text3", QString(), 3);
+    Text5->setToolTip(QStringLiteral("字符串"));
+    Text1->setToolTip(QStringLiteral("16进制"));
+
+    auto* cmd1 = MakeButton(area, "Command1", QStringLiteral("发16进制"));
+    auto* cmd11 = MakeButton(area, "Command11", QStringLiteral("发送RTU"));
+    auto* cmd10 = MakeButton(area, "Command10", QStringLiteral("发送ASC"));
+    auto* cmd37 = MakeButton(area, "Command37", QStringLiteral("发字符串"));
+    auto* cmd8 = MakeButton(area, "Command8", QStringLiteral("CRC-L/H"));
+    auto* cmd2 = MakeButton(area, "Command2", QStringLiteral("CRC-H/L"));
+    auto* cmd5 = MakeButton(area, "Command5", QStringLiteral("转16进制"));
+    auto* cmd36 = MakeButton(area, "Command36", QStringLiteral("清空接收内容"));
+    auto* cmd6 = MakeButton(area, "Command6", QStringLiteral("清空发送内容"));
+    auto* add79 = MakeSmallButton(area, "Command79", QStringLiteral(">"), QStringLiteral("添加高级命令"));
+    auto* add77 = MakeSmallButton(area, "Command77", QStringLiteral(">"), QStringLiteral("添加高级命令"));
+    auto* add80 = MakeSmallButton(area, "Command80", QStringLiteral(">"), QStringLiteral("添加高级命令"));
+
+    // Text entry: the plain text on the left, the hex text on the right.
+    // The label's blanks place "16进制：" over the hex box.
+    v->addWidget(Label4);
+    auto* entries = new QHBoxLayout;
+    entries->setSpacing(3);
+    const QString overText5 = Label4->text().left(Label4->text().indexOf(QStringLiteral("16")));
+    Text5->setFixedWidth(std::max(Label4->fontMetrics().horizontalAdvance(overText5) - entries->spacing(), 60));
+    entries->addWidget(Text5);
+    entries->addWidget(Text1, 1);
+    v->addLayout(entries);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(3);
+    g->setVerticalSpacing(3);
+    g->addWidget(cmd37, 0, 0);
+    g->addLayout(WithAddButton(cmd1, add79), 0, 1);
+    g->addWidget(cmd5, 1, 0);
+    g->addLayout(WithAddButton(cmd11, add80), 1, 1);
+    g->addWidget(cmd8, 2, 0);
+    g->addLayout(WithAddButton(cmd10, add77), 2, 1);
+    g->addWidget(cmd2, 3, 0);
+    auto* crc = new QHBoxLayout;
+    crc->setSpacing(3);
+    crc->addWidget(Text2);
+    crc->addWidget(Text3);
+    g->addLayout(crc, 3, 1);
+    g->addWidget(cmd6, 4, 0);
+    g->addWidget(cmd36, 4, 1);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
+    v->addLayout(g);
+    v->addStretch(1);
+
+    struct Handler {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Handler handlers[] = {
+        {"Command1", [this] { return Command1_Click(); }},
+        {"Command11", [this] { return Command11_Click(); }},
+        {"Command10", [this] { return Command10_Click(); }},
+        {"Command37", [this] { return Command37_Click(); }},
+        {"Command8", [this] { return Command8_Click(); }},
+        {"Command2", [this] { return Command2_Click(); }},
+        {"Command5", [this] { Command5_Click(); return true; }},
+        {"Command36", [this] { Command36_Click(); return true; }},
+        {"Command6", [this] { Command6_Click(); return true; }},
+    };
+    for (const Handler& h : handlers) {
+        const QString name = QLatin1String(h.name);
+        f_.RegisterHandler(name, h.run);
+        if (auto* b = area->findChild<QPushButton*>(name))
+            connect(b, &QPushButton::clicked, this, [this, name] { f_.RunButton(name); });
+    }
+
+    // The panels are built by now: every ">" button of the window can be wired.
+    WireAddToListButtons(f_);
+}
+
+void RawTools::addListLine(const QString& line)
+{
+    if (auto* list = f_.control<QListWidget>(QStringLiteral("List1")))
+        list->addItem(line);
+}
+
+bool RawTools::sendHex(HexFraming framing)
+{
+    f_.SelectOption(Opt::PlcOff);
+    if (Text1->text().isEmpty())
+        return true;   // nothing typed: a flag set by ">" waits for the next list step
+    const Bytes request = ParseHexText(Text1->text());
+    if (request.empty()) {
+        f_.dialogs().message(QStringLiteral("16进制内容为空，命令未发送。"), f_.systemTitle(), MsgButtons::Ok);
+        return false;
+    }
+    Bytes frame;
+    switch (framing) {
+    case HexFraming::AsTyped:
+        frame = request;
+        break;
+    case HexFraming::Rtu:
+        frame = RtuFrame(request);
+        break;
+    case HexFraming::Ascii:
+        frame = AsciiFrame(request);
+        break;
+    }
+    if (f_.AddToListFlag) {
+        f_.AddToListFlag = 0;
+        addListLine(FormatHexLine(frame));
+    }
+    f_.SendComm(frame);
+    return true;
+}
+
+bool RawTools::Command1_Click()
+{
+    return sendHex(HexFraming::AsTyped);
+}
+
+bool RawTools::Command11_Click()
+{
+    return sendHex(HexFraming::Rtu);
+}
+
+bool RawTools::Command10_Click()
+{
+    return sendHex(HexFraming::Ascii);
+}
+
+bool RawTools::Command37_Click()
+{
+    const QString text = Text5->text();
+    f_.SelectOption(Opt::PlcOff);
+    if (text.isEmpty())
+        return true;
+    if (f_.AddToListFlag) {
+        f_.AddToListFlag = 0;
+        addListLine(text);
+    }
+    const std::optional<Bytes> bytes = SingleByteChars(text);
+    if (!bytes) {
+        f_.dialogs().message(QStringLiteral("字符串中含有汉字等双字节字符，无法逐字节发送，命令未发送。"), f_.systemTitle(),
+            MsgButtons::Ok);
+        return false;
+    }
+    f_.SendComm(*bytes);
+    return true;
+}
+
+bool RawTools::Command8_Click()
+{
+    const Bytes bytes = ParseHexText(Text1->text());
+    if (bytes.empty()) {
+        f_.dialogs().message(QStringLiteral("16进制内容为空，无法计算校验码。"), f_.systemTitle(), MsgButtons::Ok);
+        return false;
+    }
+    const QString digits = CalcCrc16(bytes).text();   // low byte first
+    Text2->setText(digits.left(2));
+    Text3->setText(digits.mid(2, 2));
+    return true;
+}
+
+bool RawTools::Command2_Click()
+{
+    if (!Command8_Click())
+        return false;
+    const QString low = Text2->text();
+    Text2->setText(Text3->text());
+    Text3->setText(low);
+    return true;
+}
+
+void RawTools::Command5_Click()
+{
+    Text1->setText(StrToHexText(Text5->text()));
+}
+
+void RawTools::Command36_Click()
+{
+    if (auto* log = f_.control<RichLog>(QStringLiteral("RichTextBox1")))
+        log->clear();
+    f_.setTextOf(QStringLiteral("Label45"), QStringLiteral("0"));
+}
+
+void RawTools::Command6_Click()
+{
+    if (auto* log = f_.control<RichLog>(QStringLiteral("RichTextBox2")))
+        log->clear();
+    f_.setTextOf(QStringLiteral("Label44"), QStringLiteral("0"));
+}
+
+} // namespace koriva

@@ -1,0 +1,209 @@
+#include "console/panels/tools/sequencerpanel.h"
+#include "protocol/commandlist.h"
+#include "common/textfile.h"
+#include "platform/controls.h"
+#include "console/host/panelhost.h"
+#include "platform/dialogs.h"
+#include "platform/oldtimer.h"
+#include <QAction>
+#include <algorithm>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace koriva {
+
+namespace {
+
+const QString kOpenFilter = QStringLiteral("txt文件(*.txt)|*.txt|所有文件(*.*)|*.*||");
+const QString kSaveFilter = QStringLiteral("TXT文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||");
+
+} // namespace
+
+SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
+{
+    auto* v = new QVBoxLayout(area);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(3);
+
+    List1 = new QListWidget(area);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setMinimumHeight(List1->fontMetrics().height() * 4);
+
+    Check1 = MakeCheck(area, "Check1", QStringLiteral("按行循环执行命令"));
+
+    // The interval box sits in the gap of its label: "隔 [1000] MS". The
+    // label keeps its whole text; the two words are shown around the box.
+    Label59 = MakeLabel(area, "Label59", QStringLiteral("隔          MS"));
+    Text22 = MakeText(Label59, "Text22", QStringLiteral("1000"), 0);
+    {
+        QPalette hidden = Label59->palette();
+        hidden.setColor(QPalette::WindowText, Qt::transparent);
+        Label59->setPalette(hidden);
+        auto* before = new QLabel(QStringLiteral("隔"), Label59);
+        auto* after = new QLabel(QStringLiteral("MS"), Label59);
+        for (QLabel* word : {before, after}) {
+            QPalette shown = word->palette();
+            shown.setColor(QPalette::WindowText, area->palette().color(QPalette::WindowText));
+            word->setPalette(shown);
+        }
+        Text22->setAlignment(Qt::AlignRight);
+        Text22->setFixedWidth(Text22->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14);
+        auto* inLabel = new QHBoxLayout(Label59);
+        inLabel->setContentsMargins(0, 0, 0, 0);
+        inLabel->setSpacing(4);
+        inLabel->addWidget(before);
+        inLabel->addWidget(Text22);
+        inLabel->addWidget(after);
+        Label59->setMinimumSize(inLabel->sizeHint());
+    }
+
+    Command54 = MakeButton(area, "Command54", QStringLiteral("打开文件"));
+    Command55 = MakeButton(area, "Command55", QStringLiteral("命令另存为"));
+
+    auto* run = new QHBoxLayout;
+    run->setSpacing(4);
+    run->addWidget(Check1);
+    run->addStretch(1);
+    run->addWidget(Label59);
+    auto* files = new QHBoxLayout;
+    files->setSpacing(4);
+    files->addWidget(Command54);
+    files->addWidget(Command55);
+    v->addWidget(List1, 1);
+    v->addLayout(run);
+    v->addLayout(files);
+
+    MenuCMD = new QMenu(QStringLiteral("命令操作"), area);
+    MenuCMD->setObjectName(QStringLiteral("MenuCMD"));
+    DelectList = MenuCMD->addAction(QStringLiteral("删除"));
+    DelectList->setObjectName(QStringLiteral("DelectList"));
+    DelectAll = MenuCMD->addAction(QStringLiteral("清空"));
+    DelectAll->setObjectName(QStringLiteral("DelectAll"));
+
+    connect(DelectList, &QAction::triggered, this, [this] { DelectList_Click(); });
+    connect(DelectAll, &QAction::triggered, this, [this] { DelectAll_Click(); });
+    connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(Command54, &QPushButton::clicked, this, [this] { Command54_Click(); });
+    connect(Command55, &QPushButton::clicked, this, [this] { Command55_Click(); });
+    List1->viewport()->installEventFilter(this);
+
+    f_.Timer2->onTimer = [this] { Timer2_Timer(); };
+}
+
+bool SequencerPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            const QPoint p = List1->viewport()->mapTo(List1, me->position().toPoint());
+            List1_MouseDown(2, 0, p.x(), p.y());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- start, stop, tick
+
+void SequencerPanel::Check1_Click()
+{
+    if (Check1->isChecked()) {
+        f_.SeqIndex = 0;
+        Text22->setEnabled(false);
+        const std::optional<int> interval = SequencerInterval(Text22->text());
+        if (!interval) {
+            f_.dialogs().message(QStringLiteral("时间间隔超出范围,请设置0-65535之间的毫秒数"), f_.systemTitle(), MsgButtons::Ok);
+            return;
+        }
+        f_.Timer2->setInterval(*interval);
+        f_.Timer2->setEnabled(true);
+    } else {
+        f_.Timer2->setEnabled(false);
+        Text22->setEnabled(true);
+    }
+}
+
+void SequencerPanel::Timer2_Timer()
+{
+    // A modal box raised by the send path must not let the next tick in.
+    if (inTick_)
+        return;
+    inTick_ = true;
+    const ListLines lines{List1->count(), [this](int i) { return List1->item(i)->text(); }};
+    const TickOutcome t = SequencerTick(f_.SeqIndex, lines, Text22->text());
+    f_.SeqIndex = int16_t(t.seqIndex);
+    f_.Timer2->setInterval(t.interval);
+    if (!t.send.empty())
+        f_.SendComm(t.send);
+    inTick_ = false;
+}
+
+// ---------------------------------------------------------------- list menu
+
+void SequencerPanel::List1_MouseDown(int button, int /*shift*/, int x, int y)
+{
+    if (button != 2)
+        return;
+    MenuCMD->popup(List1->mapToGlobal(QPoint(x, y)));
+}
+
+void SequencerPanel::DelectList_Click()
+{
+    for (int i = 0; i < List1->count(); ++i) {
+        if (List1->item(i)->isSelected()) {
+            delete List1->takeItem(i);
+            return;
+        }
+    }
+}
+
+void SequencerPanel::DelectAll_Click()
+{
+    List1->clear();
+}
+
+// ---------------------------------------------------------------- files
+
+void SequencerPanel::Command54_Click()
+{
+    const QString name = f_.dialogs().openFileName(QStringLiteral("打开文件"), kOpenFilter);
+    if (name.isEmpty())
+        return;
+    std::optional<QStringList> lines;
+    if (FileExists(name))
+        lines = ReadTextLinesFile(name);
+    if (!lines) {
+        f_.dialogs().message(QStringLiteral("文件名无效,请重新打开!"), f_.edition().caption, MsgButtons::Ok);
+        return;
+    }
+    List1->clear();
+    List1->addItems(*lines);
+}
+
+void SequencerPanel::Command55_Click()
+{
+    const QString name = f_.dialogs().saveFileName(QStringLiteral("保存文件"), kSaveFilter);
+    if (name.isEmpty())
+        return;
+    if (FileExists(name)
+        && f_.dialogs().message(QStringLiteral("是否覆盖文件？"), QStringLiteral("文件保存"), MsgButtons::YesNo) != MsgResult::Yes)
+        return;
+    QStringList lines;
+    lines.reserve(List1->count());
+    for (int i = 0; i < List1->count(); ++i)
+        lines << List1->item(i)->text();
+    if (!WriteTextLinesFile(name, lines))
+        f_.dialogs().message(QStringLiteral("文件保存失败,原文件未改动!"), QStringLiteral("文件保存"), MsgButtons::Ok);
+}
+
+} // namespace koriva

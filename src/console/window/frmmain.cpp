@@ -1,0 +1,498 @@
+#include "console/window/frmmain.h"
+#include "common/codepage.h"
+#include "common/hextext.h"
+#include "common/typednumber.h"
+#include "protocol/commandset.h"
+#include "platform/controls.h"
+#include "console/panels/link/devicesearch.h"
+#include "console/panels/link/linkpanel.h"
+#include "protocol/plc.h"
+#include "console/panels/tools/rawtools.h"
+#include "protocol/replydecoder.h"
+#include "console/panels/tools/sequencerpanel.h"
+#include "console/panels/link/tcplinkpanel.h"
+#include "console/panels/device/devicepanel.h"
+#include "console/panels/device/paramspanel.h"
+#include "console/panels/motion/motionpanel.h"
+#include "console/panels/link/seriallinkpanel.h"
+#include "platform/aboutpage.h"
+#include "platform/dialogs.h"
+#include "platform/lamp.h"
+#include "platform/oldtimer.h"
+#include "platform/richlog.h"
+#include "platform/serialcontrol.h"
+#include "platform/tcplink.h"
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace koriva {
+
+namespace {
+
+constexpr int kLogLimit = 3000;          // characters, tested before each entry
+constexpr int kMaxArrival = 32767;       // the reply path's byte count is 16 bits
+
+QString CounterPlus(const QString& counter, long long add)
+{
+    return QString::number(counter.toLongLong() + add);
+}
+
+} // namespace
+
+FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidget* parent)
+    : QWidget(parent), edition_(edition), dialogs_(std::move(dialogs))
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    if (!dialogs_)
+        dialogs_ = std::make_shared<QtDialogs>(this);
+
+    Timer1 = new OldTimer(100, this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->onTimer = [this] { Timer1_Timer(); };
+    Timer2 = new OldTimer(1000, this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer3 = new OldTimer(200, this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+
+    MSComm1 = new SerialControl(this);
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    if (edition_.link == LinkKind::Tcp) {
+        Winsock1 = new TcpLink(this);
+        Winsock1->setObjectName(QStringLiteral("Winsock1"));
+        Winsock1->onConnect = [this] { Winsock1_Connect(); };
+        Winsock1->onClose = [this] { Winsock1_Close(); };
+        Winsock1->onDataArrival = [this](const QByteArray& d) { Winsock1_DataArrival(d); };
+    }
+
+    buildWindow();
+    // Open as large as the panels want, and taller for the logs, within the screen.
+    QSize want = sizeHint().expandedTo(QSize(1300, 720));
+    if (const QScreen* sc = screen())
+        want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
+    resize(want);
+    Form_Load();
+}
+
+FrmMain::~FrmMain()
+{
+    // Panels are children of their frames; stop the timers before they go.
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    Timer3->setEnabled(false);
+    delete link;
+    link = nullptr;
+}
+
+// ---------------------------------------------------------------- window
+
+void FrmMain::buildWindow()
+{
+    setWindowTitle(edition_.caption);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(SSTab1);
+
+    WebBrowser1 = new AboutPage(QStringLiteral("KORIVA数控事业部"),
+        {QStringLiteral("步进电机驱动器"), QStringLiteral("闭环步进驱动器"), QStringLiteral("直流电机调速器"),
+         QStringLiteral("运动控制器")},
+        QStringLiteral("https://motion.koriva.example/"), SSTab1);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser2 = new AboutPage(QStringLiteral("KORIVA机器视觉事业部"),
+        {QStringLiteral("工业相机"), QStringLiteral("视觉控制器"), QStringLiteral("光源控制器"), QStringLiteral("视觉检测软件")},
+        QStringLiteral("https://vision.koriva.example/"), SSTab1);
+    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
+
+    SSTab1->addTab(WebBrowser1, QStringLiteral("KORIVA数控事业部"));
+    SSTab1->addTab(WebBrowser2, QStringLiteral("KORIVA机器视觉事业部"));
+    // The console tab scrolls when the screen (or its scaling) leaves less room
+    // than the panels need.
+    auto* consoleScroll = new QScrollArea(SSTab1);
+    consoleScroll->setObjectName(QStringLiteral("ConsoleScroll"));
+    consoleScroll->setWidgetResizable(true);
+    consoleScroll->setFrameShape(QFrame::NoFrame);
+    consoleScroll->setWidget(buildConsoleTab());
+    SSTab1->addTab(consoleScroll, QStringLiteral("KORIVAMODBUS调试工具"));
+    SSTab1->setCurrentIndex(2);
+    currentTab_ = 2;
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int now) {
+        const int left = currentTab_;
+        currentTab_ = now;
+        SSTab1_Click(left);
+    });
+}
+
+QWidget* FrmMain::buildConsoleTab()
+{
+    auto* tab = new QWidget(this);   // parented now, so that findChild sees the panels as they register
+    tab->setObjectName(QStringLiteral("ConsoleTab"));
+    auto* v = new QVBoxLayout(tab);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(4);
+
+    // Top strip: operating address, framing, PLC mapping, language.
+    auto* top = new QHBoxLayout;
+    Label40 = MakeLabel(tab, "Label40", QStringLiteral("设备操作地址(Hex)："));
+    Text23 = MakeText(tab, "Text23", QStringLiteral("1"), 4);
+    Text23->setMaximumWidth(Text23->minimumWidth());
+    Label18 = MakeLabel(tab, "Label18", QStringLiteral("选择通讯模式:"));
+    Combo7 = MakeCombo(tab, "Combo7", {QStringLiteral("Modbus RTU"), QStringLiteral("Modbus ASC")},
+        QStringLiteral("Modbus RTU"), true, 11);
+    Check2 = MakeCheck(tab, "Check2", QStringLiteral("PLC标准(03/10)"));
+    Text34 = MakeText(tab, "Text34", QStringLiteral("0"), 6);
+    Text34->setMaximumWidth(Text34->minimumWidth());
+    Command3 = MakeButton(tab, "Command3", QStringLiteral("设寄存器映射地址"));
+    Option3 = MakeOption(tab, "Option3", QStringLiteral("读"));
+    Option4 = MakeOption(tab, "Option4", QStringLiteral("写"));
+    auto* optGroup = new QButtonGroup(tab);
+    optGroup->addButton(Option3);
+    optGroup->addButton(Option4);
+    Option3->setChecked(true);
+    Label31 = MakeLabel(tab, "Label31", edition_.versionText);
+    Combo10 = MakeCombo(tab, "Combo10", {QStringLiteral("中文")}, QStringLiteral("中文"), false, 5);
+    Picture1 = MakeLabel(tab, "Picture1", QStringLiteral("KORIVA"));
+    Picture1->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e9c;"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label40, Text23, Label18, Combo7, Check2, Text34, Command3, Option3, Option4})
+        top->addWidget(w);
+    top->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label31, Combo10, Picture1})
+        top->addWidget(w);
+    v->addLayout(top);
+
+    // Frames in three columns, tools and logs in the fourth.
+    auto* grid = new QGridLayout;
+    grid->setSpacing(4);
+    Frame1 = MakeFrame(tab, "Frame1", QStringLiteral("基本命令"));
+    Frame2 = MakeFrame(tab, "Frame2", QStringLiteral("参数设置与查询"));
+    Frame3 = MakeFrame(tab, "Frame3", QStringLiteral("运动控制"));
+    Frame4 = MakeFrame(tab, "Frame4", edition_.link == LinkKind::Tcp ? QStringLiteral("网络设置") : QStringLiteral("串口设置"));
+    Frame5 = MakeFrame(tab, "Frame5", QStringLiteral("其他"));
+    Frame6 = MakeFrame(tab, "Frame6", QStringLiteral("高级自动控制功能(HEX格式)"));
+    Frame7 = MakeFrame(tab, "Frame7", QStringLiteral("闭环控制"));
+    ToolsArea = new QWidget(tab);
+    ToolsArea->setObjectName(QStringLiteral("ToolsArea"));
+
+    // Upper row: the panels in three columns. Lower row: the sequencer, the
+    // raw tools and the two logs side by side.
+    auto* col0 = new QVBoxLayout;
+    col0->addWidget(Frame1);
+    col0->addWidget(Frame4);
+    col0->addStretch(1);
+    auto* col1 = new QVBoxLayout;
+    col1->addWidget(Frame2);
+    col1->addWidget(Frame7);
+    col1->addStretch(1);
+    auto* col2 = new QVBoxLayout;
+    col2->addWidget(Frame3);
+    col2->addWidget(Frame5, 1);
+
+    RichTextBox2 = new RichLog(tab);
+    RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
+    RichTextBox1 = new RichLog(tab);
+    RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    Label44 = MakeLabel(tab, "Label44", QStringLiteral("0"));
+    Label45 = MakeLabel(tab, "Label45", QStringLiteral("0"));
+    // The counters change with every frame: a fixed size keeps each change
+    // from laying out the whole window again.
+    for (QLabel* counter : {Label44, Label45}) {
+        counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
+        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    auto* sendCol = new QVBoxLayout;
+    auto* sendHead = new QHBoxLayout;
+    sendHead->addWidget(new QLabel(QStringLiteral("发送:"), tab));
+    sendHead->addStretch(1);
+    sendHead->addWidget(Label44);
+    sendCol->addLayout(sendHead);
+    sendCol->addWidget(RichTextBox2, 1);
+    auto* recvCol = new QVBoxLayout;
+    auto* recvHead = new QHBoxLayout;
+    recvHead->addWidget(new QLabel(QStringLiteral("接收:"), tab));
+    recvHead->addStretch(1);
+    recvHead->addWidget(Label45);
+    recvCol->addLayout(recvHead);
+    recvCol->addWidget(RichTextBox1, 1);
+
+    grid->addLayout(col0, 0, 0);
+    grid->addLayout(col1, 0, 1);
+    grid->addLayout(col2, 0, 2);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(Frame6);
+    lower->addWidget(ToolsArea);
+    lower->addLayout(sendCol, 1);
+    lower->addLayout(recvCol, 1);
+    grid->addLayout(lower, 1, 0, 1, 3);
+    grid->setRowStretch(1, 1);
+    v->addLayout(grid, 1);
+
+    // Boxes of the closed-loop and settings frames that replies write into.
+    auto* g7 = new QGridLayout(Frame7);
+    Text4 = MakeText(Frame7, "Text4", QStringLiteral("1"), 8);
+    Text39 = MakeText(Frame7, "Text39", QStringLiteral("1"), 8);
+    Text37 = MakeText(Frame7, "Text37", QStringLiteral("0"), 8);
+    Text38 = MakeText(Frame7, "Text38", QStringLiteral("0"), 8);
+    g7->addWidget(Text4, 0, 0);
+    g7->addWidget(Text37, 0, 1);
+    g7->addWidget(Text39, 1, 0);
+    g7->addWidget(Text38, 1, 1);
+
+    auto* g5 = new QVBoxLayout(Frame5);
+    Text40 = MakeText(Frame5, "Text40", QStringLiteral("128"), 5);
+    g5->addWidget(Text40);
+    if (edition_.settingsHeadings) {
+        g5->addWidget(MakeLabel(Frame5, "Label65", QStringLiteral("带CAN通讯的相关设置：")));
+        g5->addWidget(MakeLabel(Frame5, "Label14", QStringLiteral("带掉电保护型号的相关设置：")));
+        g5->addWidget(MakeLabel(Frame5, "Label15", QStringLiteral("带刹车控制和继电器输出的相关设置：")));
+    }
+    g5->addStretch(1);
+
+    // PLC register mapping controls start disabled.
+    Option3->setEnabled(false);
+    Option4->setEnabled(false);
+    Text34->setEnabled(false);
+    Command3->setEnabled(false);
+
+    // Panels.
+    if (edition_.link == LinkKind::Tcp)
+        link = new TcpLinkPanel(*this, Frame4);
+    else
+        link = new SerialLinkPanel(*this, Frame4);
+    device = new DevicePanel(*this, Frame1);
+    params = new ParamsPanel(*this, Frame2);
+    motion = new MotionPanel(*this, Frame3);
+    // The IO-substitution download and read-back buttons follow the framing selector.
+    Command81 = control<QPushButton>(QStringLiteral("Command81"));
+    Command88 = control<QPushButton>(QStringLiteral("Command88"));
+    sequencer = new SequencerPanel(*this, Frame6);
+    rawTools = new RawTools(*this, ToolsArea);
+    search = new DeviceSearch(*this, this);
+
+    // Events of the shared controls.
+    connect(Combo7, &QComboBox::editTextChanged, this, [this] { Combo7_Change(); });
+    connect(Combo7, &QComboBox::activated, this, [this] { Combo7_Change(); });
+    connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { RunButton(QStringLiteral("Command3")); });
+    RegisterHandler(QStringLiteral("Command3"), [this] { return Command3_Click(); });
+    return tab;
+}
+
+// ---------------------------------------------------------------- controls
+
+QObject* FrmMain::byName(const QString& name) const
+{
+    auto it = controls_.constFind(name);
+    if (it != controls_.constEnd() && !it.value().isNull())
+        return it.value().data();
+    QObject* o = findChild<QObject*>(name);
+    if (o)
+        controls_.insert(name, o);
+    return o;
+}
+
+// ---------------------------------------------------------------- PLC mapping
+
+void FrmMain::Check2_Click()
+{
+    const bool on = Check2->isChecked();
+    Command3->setEnabled(on);
+    Option3->setEnabled(on);
+    Option4->setEnabled(on);
+    Text34->setEnabled(on);
+}
+
+bool FrmMain::Command3_Click()
+{
+    Check2->setChecked(false);
+    auto addr = OperatingAddress();
+    if (!addr) {
+        NoticeValueDoesNotFit(QStringLiteral("Text23"));
+        return false;
+    }
+    auto base = ToInt32(ReadTypedNumber(Text34->text()));
+    if (!base) {
+        NoticeValueDoesNotFit(QStringLiteral("Text34"));
+        return false;
+    }
+    if (*base > 65503) {
+        dialogs_->message(QStringLiteral("偏移地址超出范围,请设置0-65500之间"), systemTitle(), MsgButtons::Ok);
+        return true;
+    }
+    Bytes req{*addr, 0x3F, 4, 0, 0, 0, 0};
+    PutInt32BE(req, 3, *base);
+    const Bytes frame = FrameRequest(req, Combo7->currentText());
+    DispatchBuiltFrame(frame, req, ListTail);
+    Check2->setChecked(true);
+    return true;
+}
+
+// ---------------------------------------------------------------- send path
+
+QString FrmMain::describeFrame(const Bytes& frame) const
+{
+    // An ASCII frame is described by the function code it carries.
+    const Bytes ascii = DecodeAsciiFrame(frame);
+    if (ascii.size() >= 2)
+        return RequestDescription(ascii[1]);
+    if (frame.size() >= 2)
+        return RequestDescription(frame[1]);
+    return QString();
+}
+
+void FrmMain::armPoll()
+{
+    Timer1->setEnabled(false);
+    Timer1->setInterval(20);
+    Timer1->setEnabled(true);
+}
+
+void FrmMain::SendComm(const Bytes& frame)
+{
+    const bool serial = edition_.link == LinkKind::Serial;
+    if (serial && !MSComm1->portOpen()) {
+        armPoll();
+        return;
+    }
+
+    // The PLC rendering is decided first, so that a request without one
+    // leaves no trace in the log or the counter.
+    Bytes out = frame;
+    const bool plc = Check2->isChecked();
+    if (plc) {
+        const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
+        if (!r.ok()) {
+            armPoll();
+            dialogs_->message(QStringLiteral("该命令无法转换为PLC标准格式(%1)，命令未发送。").arg(r.refusal), systemTitle(), MsgButtons::Ok);
+            return;
+        }
+        out = r.frame;
+    }
+
+    if (RichTextBox2->length() > kLogLimit) {
+        RichTextBox2->clear();
+        Label44->setText(QStringLiteral("0"));
+    }
+    const QString description = describeFrame(frame);
+    if (!description.isEmpty())
+        RichTextBox2->prepend(description + QStringLiteral("\n\r"));
+    if (plc)
+        RichTextBox2->prepend(QStringLiteral("西门子标准格式:\n\r"));
+    Label44->setText(CounterPlus(Label44->text(), qsizetype(out.size())));
+    RichTextBox2->prepend(QStringLiteral("SndHex:") + FormatHexLine(out) + QLatin1Char('\n'));
+    RichTextBox2->prepend(QStringLiteral("SndAsc:") + BytesAsAnsiChars(out) + QLatin1Char('\n'));
+
+    Timer1_Timer();
+
+    Timer1->setEnabled(false);
+    if (serial)
+        MSComm1->output(out);
+    else if (Winsock1)
+        Winsock1->send(out);
+    Timer1->setEnabled(true);
+
+    armPoll();
+}
+
+// ---------------------------------------------------------------- receive path
+
+void FrmMain::CommRec(const Bytes& recData, int count)
+{
+    // Never beyond the bytes really handed over, whatever the count says.
+    const size_t n = size_t(std::clamp<long long>(count, 0, (long long)recData.size()));
+    const ByteView batch(recData.data(), n);
+
+    if (RichTextBox1->length() > kLogLimit) {
+        RichTextBox1->clear();
+        Label45->setText(QStringLiteral("0"));
+    }
+    if (edition_.display == ReplyDisplay::Raw) {
+        RichTextBox1->prepend(QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n'));
+        RichTextBox1->prepend(QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n'));
+    } else {
+        DecoderOptions opt;
+        opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
+        const ReplyView view = DecodeReply(batch, opt);
+        if (!view.descriptionLine.isEmpty())
+            RichTextBox1->prepend(view.descriptionLine);
+        for (const ControlWrite& w : view.writes)
+            setTextOf(w.control, w.text);
+        for (const LampWrite& l : view.lamps)
+            if (auto* lamp = control<Lamp>(l.lamp))
+                lamp->setColour(l.colour);
+        RichTextBox1->prepend(view.hexLine);
+        RichTextBox1->prepend(view.ascLine);
+    }
+    Label45->setText(CounterPlus(Label45->text(), qsizetype(n)));
+}
+
+void FrmMain::Timer1_Timer()
+{
+    if (MSComm1->portOpen() && MSComm1->commEvent() == SerialControl::kEventReceive && MSComm1->inBufferCount() >= 1) {
+        const QByteArray data = MSComm1->input();
+        if (!data.isEmpty()) {
+            ReplySeen = -1;
+            CommRec(ToBytes(data), int(data.size()));
+        }
+    }
+    Timer1->setEnabled(false);
+    Timer1->setInterval(100);
+    Timer1->setEnabled(true);
+}
+
+void FrmMain::Winsock1_Connect()
+{
+    if (!Winsock1)
+        return;
+    setWindowTitle(QStringLiteral("连接到:") + Winsock1->remoteHost() + QStringLiteral("(port:")
+        + NumberText(Winsock1->remotePort()) + QStringLiteral(")"));
+}
+
+void FrmMain::Winsock1_Close()
+{
+    setWindowTitle(QStringLiteral("连接关闭"));
+}
+
+void FrmMain::Winsock1_DataArrival(const QByteArray& data)
+{
+    // Each arrival is decoded as it comes; one larger than the 16-bit count
+    // is handed on in pieces that fit it.
+    for (qsizetype at = 0; at < data.size(); at += kMaxArrival) {
+        const QByteArray piece = data.mid(at, kMaxArrival);
+        CommRec(ToBytes(piece), int(piece.size()));
+    }
+}
+
+// ---------------------------------------------------------------- form events
+
+void FrmMain::Form_Load()
+{
+    AddToListFlag = 0;
+    IoReplaceFlag = 0;
+}
+
+void FrmMain::Combo7_Change()
+{
+    const bool rtu = IsRtuFramingText(Combo7->currentText());
+    Command81->setEnabled(rtu);
+    Command88->setEnabled(rtu);
+}
+
+void FrmMain::SSTab1_Click(int previousTab)
+{
+    if (previousTab == 1)
+        WebBrowser1->navigateHome();
+    if (previousTab == 0)
+        WebBrowser2->navigateHome();
+    RelayK1On = 0;
+    RelayK2On = 0;
+}
+
+} // namespace koriva

@@ -1,0 +1,258 @@
+#include "platform/panelwidgets.h"
+#include "platform/controls.h"
+#include "platform/lamp.h"
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace koriva {
+
+namespace {
+constexpr int kGap = 3;   // between a painted caption part and a control
+}
+
+// ---------------------------------------------------------------- GapLabel
+
+GapLabel::GapLabel(QWidget* parent, const char* name, const QString& caption) : QLabel(caption, parent)
+{
+    setObjectName(QLatin1String(name));
+}
+
+std::pair<QString, QString> GapLabel::SplitAtGap(const QString& caption)
+{
+    return SplitAtWidestGap(caption);
+}
+
+QStringList GapLabel::Words(const QString& caption)
+{
+    static const QRegularExpression gaps(QStringLiteral(" {2,}"));
+    QStringList out = caption.trimmed().split(gaps, Qt::SkipEmptyParts);
+    return out;
+}
+
+void GapLabel::watch(const std::vector<QWidget*>& widgets)
+{
+    for (QWidget* w : widgets)
+        if (w)
+            w->installEventFilter(this);
+}
+
+void GapLabel::embed(const std::vector<QWidget*>& controls)
+{
+    mode_ = Mode::Embed;
+    anchors_ = controls;
+    const auto [before, after] = SplitAtGap(text());
+    const QFontMetrics fm = fontMetrics();
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addSpacing(before.isEmpty() ? 0 : fm.horizontalAdvance(before) + kGap);
+    for (QWidget* c : controls)
+        h->addWidget(c);
+    h->addSpacing(after.isEmpty() ? 0 : kGap + fm.horizontalAdvance(after));
+    h->addStretch(1);
+    watch(controls);
+}
+
+void GapLabel::anchorColumns(const std::vector<QWidget*>& anchors)
+{
+    mode_ = Mode::Columns;
+    anchors_ = anchors;
+    watch(anchors);
+}
+
+void GapLabel::anchorRows(const std::vector<QWidget*>& anchors)
+{
+    mode_ = Mode::Rows;
+    anchors_ = anchors;
+    watch(anchors);
+}
+
+QSize GapLabel::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    switch (mode_) {
+    case Mode::Plain:
+        return QLabel::sizeHint();
+    case Mode::Embed:
+        return layout() ? layout()->sizeHint().expandedTo(QSize(0, fm.height())) : QLabel::sizeHint();
+    case Mode::Columns:
+    case Mode::Rows: {
+        int w = 0;
+        for (const QString& word : Words(text()))
+            w = std::max(w, fm.horizontalAdvance(word));
+        return {w, fm.height()};
+    }
+    }
+    return QLabel::sizeHint();
+}
+
+QSize GapLabel::minimumSizeHint() const
+{
+    return mode_ == Mode::Plain ? QLabel::minimumSizeHint() : sizeHint();
+}
+
+bool GapLabel::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
+        update();
+    return QLabel::eventFilter(watched, e);
+}
+
+void GapLabel::paintEvent(QPaintEvent* e)
+{
+    if (mode_ == Mode::Plain) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QFontMetrics fm = fontMetrics();
+    const int baselineMid = (height() - fm.height()) / 2 + fm.ascent();
+    auto originOf = [this](QWidget* w) { return mapFromGlobal(w->mapToGlobal(QPoint(0, 0))); };
+
+    if (mode_ == Mode::Embed) {
+        const auto [before, after] = SplitAtGap(text());
+        p.drawText(0, baselineMid, before);
+        int x = fm.horizontalAdvance(before) + kGap;
+        for (QWidget* c : anchors_)
+            if (c && c->isVisible())
+                x = std::max(x, c->geometry().right() + 1 + kGap);
+        p.drawText(x, baselineMid, after);
+        return;
+    }
+    const QStringList words = Words(text());
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        QWidget* a = size_t(i) < anchors_.size() ? anchors_[size_t(i)] : nullptr;
+        if (mode_ == Mode::Columns) {
+            const int x = a ? originOf(a).x() : 0;
+            p.drawText(x, baselineMid, words[i]);
+        } else {
+            const int y = a ? originOf(a).y() + (a->height() - fm.height()) / 2 + fm.ascent()
+                            : baselineMid + int(i) * fm.height();
+            p.drawText(0, y, words[i]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- WrapButton
+
+WrapButton::WrapButton(QWidget* parent, const char* name, const QString& caption, int charsPerLine)
+    : QPushButton(caption, parent), charsPerLine_(std::max(1, charsPerLine))
+{
+    setObjectName(QLatin1String(name));
+    setAutoDefault(false);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+}
+
+QSize WrapButton::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    const QString t = text();
+    const int lines = std::max<qsizetype>(1, (t.size() + charsPerLine_ - 1) / charsPerLine_);
+    return {fm.horizontalAdvance(t.left(charsPerLine_)) + 10, int(lines) * fm.height() + 10};
+}
+
+QSize WrapButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void WrapButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    QStringList lines;
+    const QString t = text();
+    for (qsizetype i = 0; i < t.size(); i += charsPerLine_)
+        lines << t.mid(i, charsPerLine_);
+    style()->drawItemText(&p, rect(), Qt::AlignCenter, palette(), isEnabled(), lines.join(QLatin1Char('\n')),
+                          QPalette::ButtonText);
+}
+
+// ---------------------------------------------------------------- lamps
+
+QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
+                        const std::vector<std::pair<const char*, uint32_t>>& lamps, int wordChars)
+{
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* label = MakeLabel(box, labelName, caption);
+    label->setIndent(0);
+    const QFontMetrics fm = label->fontMetrics();
+
+    QStringList words;
+    if (wordChars > 0) {
+        for (qsizetype i = 0; i < caption.size(); i += wordChars)
+            words << caption.mid(i, wordChars);
+    } else {
+        words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    const int blank = wordChars > 0 ? 0 : fm.horizontalAdvance(QLatin1Char(' '));
+    int narrowest = 16;
+    for (const QString& w : words)
+        narrowest = std::min(narrowest, fm.horizontalAdvance(w));
+    const int side = std::max(10, narrowest);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (size_t i = 0; i < lamps.size(); ++i) {
+        const int cell = i < size_t(words.size()) ? fm.horizontalAdvance(words[qsizetype(i)]) : side;
+        auto* lamp = new Lamp(lamps[i].second, box);
+        lamp->setObjectName(QLatin1String(lamps[i].first));
+        lamp->setFixedSize(side, side);
+        const int left = (cell - side) / 2;
+        if (i > 0)
+            row->addSpacing(blank);
+        row->addSpacing(left);
+        row->addWidget(lamp);
+        row->addSpacing(cell - side - left);
+    }
+    row->addStretch(1);
+    v->addLayout(row);
+    v->addWidget(label);
+    return box;
+}
+
+// ---------------------------------------------------------------- widths
+
+QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+{
+    auto* b = MakeButton(parent, name, caption, tip);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 10);
+    return b;
+}
+
+void MatchWidths(const std::vector<QWidget*>& widgets)
+{
+    int w = 0;
+    for (QWidget* x : widgets)
+        if (x)
+            w = std::max(w, std::max(x->width(), x->minimumWidth()));
+    for (QWidget* x : widgets)
+        if (x)
+            x->setFixedWidth(w);
+}
+
+void FixWidthChars(QWidget* box, int chars)
+{
+    int w = box->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 10;
+    if (qobject_cast<QComboBox*>(box))
+        w += 20;
+    box->setMinimumWidth(0);
+    box->setFixedWidth(w);
+}
+
+} // namespace koriva
