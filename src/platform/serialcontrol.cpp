@@ -73,29 +73,72 @@ bool SerialControl::ParseSettings(const QString& text, LineSettings* out)
 SerialControl::SerialControl(QObject* parent) : QObject(parent)
 {
     ParseSettings(settings_, &line_);
+    port_.setReadBufferSize(kMaxQueued);
     connect(&port_, &QSerialPort::readyRead, this, [this] {
-        const QByteArray bytes = port_.readAll();
-        if (!bytes.isEmpty()) {
-            inBuffer_.append(bytes);
-            commEvent_ = kEventReceive;
-        }
+        if (take() && rThreshold_ > 0 && onComm)
+            onComm();
     });
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         // A device that went away (unplugged adapter, hung-up terminal) keeps
-        // signalling; close it once the current event is done.
-        if (e != QSerialPort::ResourceError || !port_.isOpen())
+        // signalling; close it once the current event is done. A hung-up
+        // line shows as a failing read.
+        if (e == QSerialPort::NoError || !port_.isOpen())
             return;
-        lastError_ = port_.errorString();
+        if (e != QSerialPort::ResourceError && !hungUp())
+            return;
+        const QString reason = e == QSerialPort::ResourceError
+            ? QStringLiteral("%1: %2").arg(device_, port_.errorString())
+            : QStringLiteral("%1: the line hung up").arg(device_);
         const quint64 generation = openGeneration_;
         QPointer<SerialControl> self(this);
         QMetaObject::invokeMethod(
             this,
-            [self, generation] {
+            [self, generation, reason] {
                 if (self && self->openGeneration_ == generation)
-                    self->close();
+                    self->lose(reason);
             },
             Qt::QueuedConnection);
     });
+}
+
+bool SerialControl::take()
+{
+    const qsizetype room = kMaxQueued - inBuffer_.size();
+    if (room <= 0)
+        return false;
+    const QByteArray bytes = port_.read(room);
+    if (bytes.isEmpty())
+        return false;
+    inBuffer_.append(bytes);
+    commEvent_ = kEventReceive;
+    return true;
+}
+
+bool SerialControl::hungUp() const
+{
+    const auto fd = port_.handle();
+    if (fd < 0)
+        return false;
+    pollfd p{int(fd), POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+void SerialControl::lose(const QString& reason)
+{
+    if (!port_.isOpen())
+        return;
+    lastError_ = reason;
+    close();
+    QPointer<SerialControl> self(this);
+    const quint64 generation = openGeneration_;
+    QMetaObject::invokeMethod(
+        this,
+        [self, generation, reason] {
+            // Reported only while nobody has reopened the port since.
+            if (self && self->openGeneration_ == generation && self->onGone)
+                self->onGone(reason);
+        },
+        Qt::QueuedConnection);
 }
 
 SerialControl::~SerialControl()
@@ -153,6 +196,7 @@ bool SerialControl::open()
         return false;
     }
     port_.setPortName(device);
+    device_ = device;
     applyLine();   // kept until open, which applies them and reports a refusal
     if (!port_.open(QIODevice::ReadWrite)) {
         lastError_ = QStringLiteral("%1: %2").arg(device, port_.errorString());
@@ -186,21 +230,11 @@ void SerialControl::pump()
     port_.waitForReadyRead(0);
     if (!port_.isOpen())
         return;
-    const QByteArray bytes = port_.readAll();
-    if (!bytes.isEmpty()) {
-        inBuffer_.append(bytes);
-        commEvent_ = kEventReceive;
-    }
+    take();
     // A hung-up line (the far side of a terminal gone) reads as an endless
-    // end of file, which the port does not report as an error: close it here.
-    const auto fd = port_.handle();
-    if (fd >= 0) {
-        pollfd p{int(fd), POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0) {
-            lastError_ = QStringLiteral("%1: the line hung up").arg(port_.portName());
-            close();
-        }
-    }
+    // end of file, which the port does not always report: close it here.
+    if (hungUp())
+        lose(QStringLiteral("%1: the line hung up").arg(device_));
 }
 
 int SerialControl::inBufferCount()

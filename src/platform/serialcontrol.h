@@ -1,6 +1,7 @@
 #pragma once
 // The serial control: port number, settings text "9600,n,8,1", open flag,
-// waiting-byte count, reads of at most InputLen bytes, writes, last event.
+// waiting-byte count, reads of at most InputLen bytes, writes, last event,
+// the receive event, and a report when an open port goes away by itself.
 #include "common/bytes.h"
 #include <QObject>
 #include <QSerialPort>
@@ -12,6 +13,10 @@ class SerialControl : public QObject {
     Q_OBJECT
 public:
     static constexpr int kEventReceive = 2;   // last communication event: data received
+    // The most received bytes the control holds for the reader. What arrives
+    // while it is full waits in the system's driver, which drops what does not
+    // fit there (the line has no flow control).
+    static constexpr qsizetype kMaxQueued = 64 * 1024;
 
     explicit SerialControl(QObject* parent = nullptr);
     ~SerialControl() override;
@@ -52,6 +57,14 @@ public:
     bool output(ByteView bytes);      // false when closed or the write fails
     int commEvent() const { return commEvent_; }
 
+    // The receive event: raised after bytes arrived while the receive
+    // threshold is 1 or more, once per arrival.
+    std::function<void()> onComm;
+    // The open port closed by itself: the device went away (an unplugged
+    // adapter) or the line hung up. Raised once, from the event loop, after
+    // the port is closed; the reason names the device. Never for our own close.
+    std::function<void(const QString& reason)> onGone;
+
     // Port numbers to devices: 1..99 -> /dev/ttyS(n-1), 100..199 -> /dev/ttyUSB(n-100),
     // 200..299 -> /dev/ttyACM(n-200); anything else names no device ("").
     static QString DefaultDevice(int n);
@@ -63,6 +76,12 @@ public:
 private:
     void pump();                      // moves what the port holds into inBuffer_
     bool applyLine();
+    // Moves what the port holds into inBuffer_, up to kMaxQueued; true when
+    // anything came.
+    bool take();
+    // Closes the port and reports it gone (deferred to the event loop).
+    void lose(const QString& reason);
+    bool hungUp() const;   // the line reports a hang-up or an error
     QSerialPort port_;
     LineSettings line_;
     quint64 openGeneration_ = 0;      // counts opens and closes, for deferred closes
@@ -73,6 +92,7 @@ private:
     int rThreshold_ = 0;
     int commEvent_ = 0;
     QString lastError_;
+    QString device_;                  // the device last opened, for reports
 };
 
 } // namespace koriva

@@ -8,9 +8,11 @@ namespace koriva {
 namespace {
 bool g_loopbackOnly = false;
 
+} // namespace
+
 // A port text is a whole number 1..65535 written with decimal digits only;
 // blanks around it are passed over, as the old control's number conversion did.
-bool ParsePort(const QString& typed, quint16* port)
+bool TcpLink::ParsePort(const QString& typed, quint16* port)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty() || text.size() > 5)
@@ -28,7 +30,7 @@ bool ParsePort(const QString& typed, quint16* port)
 }
 
 // "localhost" or a literal address in 127.0.0.0/8; no name is looked up.
-bool IsLoopbackHost(const QString& host)
+bool TcpLink::IsLoopbackHost(const QString& host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
@@ -39,7 +41,6 @@ bool IsLoopbackHost(const QString& host)
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 && (v4 >> 24) == 127;
 }
-} // namespace
 
 void TcpLink::restrictToLoopback(bool on) { g_loopbackOnly = on; }
 bool TcpLink::loopbackOnly() { return g_loopbackOnly; }
@@ -48,6 +49,7 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent)
 {
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(&socket_, &QTcpSocket::connected, this, [this] {
+        attempting_ = false;
         socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (onConnect)
             onConnect();
@@ -63,7 +65,18 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent)
         if (!bytes.isEmpty() && onDataArrival)
             onDataArrival(bytes);
     });
-    // Connection errors show nothing: the link simply stays unconnected.
+    // A failed attempt is reported; errors of an established connection end
+    // in its close (onClose), a close by the far end included.
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (closingOurselves_ || !attempting_)
+            return;
+        if (socket_.state() == QAbstractSocket::ConnectedState)
+            return;
+        attempting_ = false;
+        lastError_ = socket_.errorString();
+        if (onError)
+            onError(lastError_);
+    });
 }
 
 TcpLink::~TcpLink()
@@ -74,19 +87,25 @@ TcpLink::~TcpLink()
     socket_.abort();
 }
 
-void TcpLink::connectTo(const QString& host, const QString& portText)
+bool TcpLink::connectTo(const QString& host, const QString& portText)
 {
     close();
     quint16 port = 0;
-    if (!ParsePort(portText, &port))
-        return;
+    if (!ParsePort(portText, &port)) {
+        lastError_ = QStringLiteral("port \"%1\" is no number 1..65535").arg(portText);
+        return false;
+    }
     if (g_loopbackOnly && !IsLoopbackHost(host)) {
         qWarning("TcpLink: %s is not a loopback address; no connection attempted", qPrintable(host));
-        return;
+        lastError_ = QStringLiteral("%1 is not a loopback address").arg(host);
+        return false;
     }
     host_ = host;
     port_ = port;
+    lastError_.clear();
+    attempting_ = true;
     socket_.connectToHost(host, port);
+    return true;
 }
 
 void TcpLink::close()
@@ -94,6 +113,7 @@ void TcpLink::close()
     if (socket_.state() == QAbstractSocket::UnconnectedState)
         return;
     closingOurselves_ = true;
+    attempting_ = false;
     // Hand what is queued to the system before the connection goes.
     if (socket_.state() == QAbstractSocket::ConnectedState)
         socket_.flush();

@@ -16,7 +16,9 @@ public:
     // Closes any connection, then starts connecting in the background. A port
     // text that is not a whole number 1..65535 makes no attempt. With the
     // loopback restriction on, a host outside 127.0.0.0/8 makes no attempt.
-    void connectTo(const QString& host, const QString& portText);
+    // False, with lastError(), when no attempt was made.
+    bool connectTo(const QString& host, const QString& portText);
+    QString lastError() const { return lastError_; }
     // Our own close: raises no onClose.
     void close();
     bool isConnected() const;
@@ -30,6 +32,15 @@ public:
     std::function<void()> onConnect;                      // connection established
     std::function<void()> onClose;                        // closed by the far end only
     std::function<void(const QByteArray&)> onDataArrival; // each arrival as it comes
+    // An attempt that connectTo started has failed (refused, unreachable,
+    // no such host, timed out): raised once, with the reason.
+    std::function<void(const QString& reason)> onError;
+
+    // A port text as the link takes it: a whole number 1..65535 in decimal
+    // digits, blanks around it passed over.
+    static bool ParsePort(const QString& typed, quint16* port);
+    // With the loopback restriction on: "localhost" or an address in 127.0.0.0/8.
+    static bool IsLoopbackHost(const QString& host);
 
     // Test builds switch this on in their main(): only loopback peers.
     static void restrictToLoopback(bool on);
@@ -40,6 +51,8 @@ private:
     QString host_;
     quint16 port_ = 0;
     bool closingOurselves_ = false;
+    QString lastError_;
+    bool attempting_ = false;   // connectTo started an attempt that has not ended
 };
 
 } // namespace koriva

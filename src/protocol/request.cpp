@@ -75,8 +75,10 @@ BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf)
             break;
         }
         case FieldKind::Dir24: {
+            // Three bytes carry the count: a value outside them would go out
+            // cut to its low bytes, another count than the one typed.
             auto v = ToInt32(ReadTypedNumber(textOf(f.source)));
-            if (!v)
+            if (!v || *v < 0 || *v > 0xFFFFFF)
                 return fail(f.source);
             auto d = ToByte(ReadTypedNumber(textOf(f.source2)));
             if (!d)
@@ -88,12 +90,13 @@ BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf)
         case FieldKind::Const:
             req[at] = f.value;
             break;
-        case FieldKind::SetBaudRate:
-            req[at] = SetBaudRateCode(textOf(f.source));
+        case FieldKind::Coded: {
+            const auto code = f.codeOf ? f.codeOf(textOf(f.source)) : std::nullopt;
+            if (!code)
+                return fail(f.source);
+            req[at] = *code;
             break;
-        case FieldKind::CanBaudRate:
-            req[at] = CanBaudRateCode(textOf(f.source));
-            break;
+        }
         case FieldKind::Pattern:
             req[at] = InputPattern(textOf(f.source));
             break;
@@ -102,6 +105,18 @@ BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf)
     }
     out.request = std::move(req);
     return out;
+}
+
+std::optional<uint8_t> SetBaudRateChoice(const QString& text)
+{
+    const uint8_t code = SetBaudRateCode(text);
+    return code ? std::optional<uint8_t>(code) : std::nullopt;
+}
+
+std::optional<uint8_t> CanBaudRateChoice(const QString& text)
+{
+    const uint8_t code = CanBaudRateCode(text);
+    return code ? std::optional<uint8_t>(code) : std::nullopt;
 }
 
 bool IsRtuFramingText(const QString& combo7Text)

@@ -5,6 +5,7 @@
 #include "common/bytes.h"
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace koriva {
@@ -23,18 +24,21 @@ enum class FieldKind {
     U8,          // one byte from a box, decimal (or "&H...")
     U8Hex,       // one byte from a box read as hexadecimal ("&H" put in front)
     I32,         // four bytes, big-endian two's complement
-    Dir24,       // direction byte from `source2`, then the low three bytes of `source`
+    Dir24,       // direction byte from `source2`, then a count 0..16777215 from `source` in three bytes
     Const,       // a constant byte
-    SetBaudRate, // BaudRateCode of the rate text (4..11, else 0)
-    CanBaudRate, // CanBaudRateCode of the rate text (1..18, else 0)
+    Coded,       // the code `codeOf` gives the text (a rate, a mode); no code: the value does not fit
     Pattern,     // InputPattern of a five-character text
 };
+
+// The code of a list item's text; nullopt when the text is none of the items.
+using CodeOf = std::optional<uint8_t> (*)(const QString& text);
 
 struct Field {
     FieldKind kind;
     const char* source = nullptr;   // control whose text is read
     const char* source2 = nullptr;  // Dir24: the direction box
     uint8_t value = 0;              // Const
+    CodeOf codeOf = nullptr;        // Coded
 };
 
 inline Field U8(const char* box) { return {FieldKind::U8, box}; }
@@ -42,8 +46,12 @@ inline Field U8Hex(const char* box) { return {FieldKind::U8Hex, box}; }
 inline Field I32(const char* box) { return {FieldKind::I32, box}; }
 inline Field Dir24(const char* directionBox, const char* valueBox) { return {FieldKind::Dir24, valueBox, directionBox}; }
 inline Field Const(uint8_t v) { return {FieldKind::Const, nullptr, nullptr, v}; }
-inline Field SetBaudRate(const char* box) { return {FieldKind::SetBaudRate, box}; }
-inline Field CanBaudRate(const char* box) { return {FieldKind::CanBaudRate, box}; }
+inline Field Coded(const char* box, CodeOf codeOf) { return {FieldKind::Coded, box, nullptr, 0, codeOf}; }
+// The rate texts "改波特率" can set, and the CAN bit rates: any other text is refused.
+std::optional<uint8_t> SetBaudRateChoice(const QString& text);
+std::optional<uint8_t> CanBaudRateChoice(const QString& text);
+inline Field SetBaudRate(const char* box) { return Coded(box, SetBaudRateChoice); }
+inline Field CanBaudRate(const char* box) { return Coded(box, CanBaudRateChoice); }
 inline Field Pattern(const char* box) { return {FieldKind::Pattern, box}; }
 
 enum Tail : unsigned {

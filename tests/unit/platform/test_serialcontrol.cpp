@@ -194,3 +194,69 @@ TEST_F(SerialControlPty, ReopenAndVanishingDevice)
     EXPECT_FALSE(port.lastError().isEmpty());
     EXPECT_FALSE(port.output(Bytes{1}));
 }
+
+TEST_F(SerialControlPty, GoneWithoutTrafficIsReportedOnce)
+{
+    int gone = 0;
+    QString reason;
+    port.onGone = [&](const QString& r) {
+        ++gone;
+        reason = r;
+    };
+    ASSERT_TRUE(port.open());
+    // Nobody reads: the hang-up alone closes the port and is reported.
+    pty.closeMaster();
+    ASSERT_TRUE(WaitUntil([&] { return gone > 0; }, 2000));
+    EXPECT_FALSE(port.portOpen());
+    EXPECT_TRUE(reason.contains(pty.slavePath())) << reason.toStdString();
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(gone, 1);
+}
+
+TEST_F(SerialControlPty, OwnCloseIsNotReportedAsGone)
+{
+    int gone = 0;
+    port.onGone = [&](const QString&) { ++gone; };
+    ASSERT_TRUE(port.open());
+    port.close();
+    pty.closeMaster();
+    WaitUntil([] { return false; }, 200);
+    EXPECT_EQ(gone, 0);
+}
+
+TEST_F(SerialControlPty, ReceiveEventPerArrival)
+{
+    int events = 0;
+    port.onComm = [&] { ++events; };
+    ASSERT_TRUE(port.open());
+    port.setRThreshold(1);
+    ASSERT_TRUE(pty.writeMaster("ab"));
+    ASSERT_TRUE(WaitUntil([&] { return events > 0; }, 2000));
+    EXPECT_EQ(port.input(), QByteArray("ab"));
+    // Threshold 0: bytes are queued, no event is raised.
+    port.setRThreshold(0);
+    events = 0;
+    ASSERT_TRUE(pty.writeMaster("c"));
+    ASSERT_TRUE(receive(1));
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(SerialControlPty, QueueIsBoundedWhenNobodyReads)
+{
+    ASSERT_TRUE(port.open());
+    // Four times the bound arrives while nobody reads.
+    const QByteArray chunk(4096, 'x');
+    int written = 0;
+    for (int i = 0; i < 4 * SerialControl::kMaxQueued / chunk.size(); ++i) {
+        if (!pty.writeMaster(chunk))
+            break;   // the line is full: the rest is the driver's to drop
+        written += chunk.size();
+        WaitUntil([] { return false; }, 1);
+    }
+    WaitUntil([] { return false; }, 200);
+    EXPECT_GT(written, 0);
+    const int held = port.inBufferCount();
+    EXPECT_GT(held, 0);
+    EXPECT_LE(held, SerialControl::kMaxQueued);
+    EXPECT_TRUE(port.portOpen());
+}

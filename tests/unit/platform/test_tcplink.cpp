@@ -126,3 +126,28 @@ TEST_F(TcpLinkTest, LoopbackRestrictionRefusesOtherHostsBeforeAnySocketCall)
         link.close();
     }
 }
+
+TEST_F(TcpLinkTest, FailedAttemptIsReportedOnceAndOwnCloseIsSilent)
+{
+    QStringList errors;
+    link.onError = [&](const QString& r) { errors << r; };
+    // A port nobody listens on: the attempt is refused.
+    const QString port = QString::number(server.serverPort());
+    server.close();
+    ASSERT_TRUE(link.connectTo(QStringLiteral("127.0.0.1"), port));
+    ASSERT_TRUE(WaitUntil([&] { return !errors.isEmpty(); }));
+    WaitUntil([] { return false; }, 100);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(link.isConnected());
+    EXPECT_EQ(closes, 0);
+
+    // No attempt at all: reported by the result, not by the event.
+    errors.clear();
+    EXPECT_FALSE(link.connectTo(QStringLiteral("127.0.0.1"), QStringLiteral("0")));
+    EXPECT_FALSE(link.lastError().isEmpty());
+    // An attempt we end ourselves is no failure.
+    ASSERT_TRUE(link.connectTo(QStringLiteral("127.0.0.1"), port));
+    link.close();
+    WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(errors.isEmpty());
+}

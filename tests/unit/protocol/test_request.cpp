@@ -31,7 +31,10 @@ TEST(RequestBuilding, FieldsAndFramesFromTypedBoxes)
         {{"b", Opt::Write, 0x25, AddrFrom::Text23, {I32("V")}, ListTail}, {{"Text23", "1"}, {"V", "100"}}, "01 25 04 00 00 00 64 FC DE"},
         {{"b", Opt::Write, 0x25, AddrFrom::Text23, {I32("V")}, ListTail}, {{"Text23", "1"}, {"V", "-1"}}, "01 25 04 FF FF FF FF FC A1"},
         {{"b", Opt::Write, 0x32, AddrFrom::Text23, {Dir24("D", "V")}, ListTail}, {{"Text23", "1"}, {"D", "1"}, {"V", "1000"}}, "01 32 04 01 00 03 E8 FF 50"},
-        {{"b", Opt::Write, 0x32, AddrFrom::Text23, {Dir24("D", "V")}, ListTail}, {{"Text23", "1"}, {"D", "0"}, {"V", "16777216"}}, "01 32 04 00 00 00 00"},
+        {{"b", Opt::Write, 0x32, AddrFrom::Text23, {Dir24("D", "V")}, ListTail}, {{"Text23", "1"}, {"D", "0"}, {"V", "16777215"}}, "01 32 04 00 FF FF FF"},
+        // A count that three bytes cannot carry is refused, not cut.
+        {{"b", Opt::Write, 0x32, AddrFrom::Text23, {Dir24("D", "V")}, ListTail}, {{"Text23", "1"}, {"D", "0"}, {"V", "16777216"}}, ""},
+        {{"b", Opt::Write, 0x32, AddrFrom::Text23, {Dir24("D", "V")}, ListTail}, {{"Text23", "1"}, {"D", "1"}, {"V", "-1000"}}, ""},
         {{"b", Opt::Write, 0x25, AddrFrom::Text23, {I32("V")}, ListTail}, {{"Text23", "1"}, {"V", "2147483648"}}, ""},
         {{"b", Opt::Read, 0x20, AddrFrom::Text23, {}, SendOnly}, {{"Text23", "256"}}, ""},
         {{"b", Opt::Read, 0x20, AddrFrom::Text23, {}, SendOnly}, {{"Text23", "1 000"}}, ""},
@@ -42,7 +45,9 @@ TEST(RequestBuilding, FieldsAndFramesFromTypedBoxes)
         {{"b", Opt::Write, 0x3E, AddrFrom::Text23, {U8Hex("C")}, ListTail}, {{"Text23", "1"}, {"C", "1"}}, "01 3E 01 01 A0 44"},
         {{"b", Opt::Write, 0x3E, AddrFrom::Text23, {U8Hex("C")}, ListTail}, {{"Text23", "1"}, {"C", "100"}}, ""},
         {{"b", Opt::Write, 0x24, AddrFrom::Text23, {SetBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "9600"}}, "01 24 01 06 C0 41"},
-        {{"b", Opt::Write, 0x24, AddrFrom::Text23, {SetBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "115200"}}, "01 24 01 00"},
+        {{"b", Opt::Write, 0x24, AddrFrom::Text23, {SetBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "115200"}}, ""},
+        {{"b", Opt::Write, 0x4B, AddrFrom::Text23, {CanBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "5K"}}, "01 4B 01 12"},
+        {{"b", Opt::Write, 0x4B, AddrFrom::Text23, {CanBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "100k"}}, ""},
         {{"b", Opt::PlcOff, 0x41, AddrFrom::Text23, {Pattern("C")}, SendOnly}, {{"Text23", "1"}, {"C", "11111"}}, "01 41 01 1F 11 94"},
         {{"b", Opt::Write, 0x70, AddrFrom::Text23, {Pattern("C"), I32("V")}, ListTail}, {{"Text23", "1"}, {"C", "00001"}, {"V", "10000"}}, "01 70 05 01 00 00 27 10 D7 A9"},
     };
