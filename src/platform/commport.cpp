@@ -7,32 +7,27 @@ namespace {
 
 constexpr int kReadLimit = 512;   // bytes one read of the port returns at most
 
-QString PortName(int number, const QString& device)
-{
-    return device.isEmpty() ? QStringLiteral("COM%1").arg(number)
-                            : QStringLiteral("COM%1（%2）").arg(number).arg(device);
-}
-
-void SetError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 } // namespace
 
-bool OpenCommPort(SerialControl& port, int16_t portNumber, const QString& settings, QString* error)
+bool OpenCommPort(SerialControl& port, int16_t portNumber, const QString& settings, PortOpenError* error)
 {
     if (port.portOpen())
         port.close();
-    const int number = portNumber < 1 ? 1 : portNumber;
-    const QString line = settings.isEmpty() ? QStringLiteral("9600,n,8,1") : settings;
-
-    if (!port.setSettings(line)) {
-        SetError(error, QStringLiteral("串口%1：通讯参数“%2”无效").arg(PortName(number, SerialControl::resolve(number)), line));
+    PortOpenError e;
+    e.number = portNumber < 1 ? 1 : portNumber;
+    e.settings = settings.isEmpty() ? QStringLiteral("9600,n,8,1") : settings;
+    auto fail = [&](PortOpenError::Kind kind) {
+        e.kind = kind;
+        if (error)
+            *error = e;
         return false;
+    };
+
+    if (!port.setSettings(e.settings)) {
+        e.device = SerialControl::resolve(e.number);
+        return fail(PortOpenError::Kind::SettingsRefused);
     }
-    port.setCommPort(number);
+    port.setCommPort(e.number);
     port.setInputLen(kReadLimit);
     // The buffers of the port are the system's; emptying them is what is left
     // of the old buffer settings.
@@ -40,21 +35,17 @@ bool OpenCommPort(SerialControl& port, int16_t portNumber, const QString& settin
     port.clearOutBuffer();
     port.setRThreshold(1);
     if (!port.open()) {
-        const QString device = port.deviceName();
-        if (device.isEmpty()) {
-            SetError(error, QStringLiteral("串口号%1没有对应的串口设备").arg(number));
-        } else {
-            // The control's reason may carry the device in front; it is named already.
-            QString reason = port.lastError();
-            if (reason.startsWith(device + QLatin1Char(':')))
-                reason = reason.mid(device.size() + 1).trimmed();
-            if (reason.isEmpty())
-                reason = QStringLiteral("无法打开");
-            SetError(error, QStringLiteral("串口%1：%2").arg(PortName(number, device), reason));
-        }
-        return false;
+        e.device = port.deviceName();
+        if (e.device.isEmpty())
+            return fail(PortOpenError::Kind::NoDevice);
+        // The control's reason may carry the device in front; it is named already.
+        e.reason = port.lastError();
+        if (e.reason.startsWith(e.device + QLatin1Char(':')))
+            e.reason = e.reason.mid(e.device.size() + 1).trimmed();
+        return fail(PortOpenError::Kind::NotOpened);
     }
-    SetError(error, QString());
+    if (error)
+        *error = e;
     return true;
 }
 

@@ -151,12 +151,25 @@ WrapButton::WrapButton(QWidget* parent, const char* name, const QString& caption
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
+QStringList WrapButton::lines() const
+{
+    const QString t = text();
+    if (t.contains(QLatin1Char(' ')))
+        return t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList out;
+    for (qsizetype i = 0; i < t.size(); i += charsPerLine_)
+        out << t.mid(i, charsPerLine_);
+    return out;
+}
+
 QSize WrapButton::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
-    const QString t = text();
-    const int lines = std::max<qsizetype>(1, (t.size() + charsPerLine_ - 1) / charsPerLine_);
-    return {fm.horizontalAdvance(t.left(charsPerLine_)) + 10, int(lines) * fm.height() + 10};
+    const QStringList l = lines();
+    int w = 0;
+    for (const QString& line : l)
+        w = std::max(w, fm.horizontalAdvance(line));
+    return {w + 10, int(std::max<qsizetype>(1, l.size())) * fm.height() + 10};
 }
 
 QSize WrapButton::minimumSizeHint() const
@@ -171,18 +184,14 @@ void WrapButton::paintEvent(QPaintEvent*)
     initStyleOption(&opt);
     opt.text.clear();
     p.drawControl(QStyle::CE_PushButton, opt);
-    QStringList lines;
-    const QString t = text();
-    for (qsizetype i = 0; i < t.size(); i += charsPerLine_)
-        lines << t.mid(i, charsPerLine_);
-    style()->drawItemText(&p, rect(), Qt::AlignCenter, palette(), isEnabled(), lines.join(QLatin1Char('\n')),
+    style()->drawItemText(&p, rect(), Qt::AlignCenter, palette(), isEnabled(), lines().join(QLatin1Char('\n')),
                           QPalette::ButtonText);
 }
 
 // ---------------------------------------------------------------- lamps
 
 QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
-                        const std::vector<std::pair<const char*, uint32_t>>& lamps, int wordChars)
+                        const std::vector<std::pair<const char*, uint32_t>>& lamps)
 {
     auto* box = new QWidget(parent);
     auto* v = new QVBoxLayout(box);
@@ -190,35 +199,51 @@ QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& c
     v->setSpacing(0);
     auto* label = MakeLabel(box, labelName, caption);
     label->setIndent(0);
+    label->setMargin(0);
     const QFontMetrics fm = label->fontMetrics();
 
-    QStringList words;
-    if (wordChars > 0) {
-        for (qsizetype i = 0; i < caption.size(); i += wordChars)
-            words << caption.mid(i, wordChars);
-    } else {
-        words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // The words as they stand in the caption: (first character, length).
+    std::vector<std::pair<qsizetype, qsizetype>> words;
+    if (caption.contains(QLatin1Char(' '))) {
+        for (qsizetype i = 0; i < caption.size();) {
+            if (caption.at(i) == u' ') {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < caption.size() && caption.at(j) != u' ')
+                ++j;
+            words.push_back({i, j - i});
+            i = j;
+        }
+    } else if (!lamps.empty()) {
+        const qsizetype each = std::max<qsizetype>(1, caption.size() / qsizetype(lamps.size()));
+        for (qsizetype i = 0; i + each <= caption.size(); i += each)
+            words.push_back({i, each});
     }
-    const int blank = wordChars > 0 ? 0 : fm.horizontalAdvance(QLatin1Char(' '));
     int narrowest = 16;
-    for (const QString& w : words)
-        narrowest = std::min(narrowest, fm.horizontalAdvance(w));
+    for (const auto& [at, len] : words)
+        narrowest = std::min(narrowest, fm.horizontalAdvance(caption.mid(at, len)));
     const int side = std::max(10, narrowest);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    int x = 0;   // where the row stands so far
     for (size_t i = 0; i < lamps.size(); ++i) {
-        const int cell = i < size_t(words.size()) ? fm.horizontalAdvance(words[qsizetype(i)]) : side;
+        int left = x;
+        if (i < words.size()) {
+            const auto [at, len] = words[i];
+            const int start = fm.horizontalAdvance(caption.left(at));
+            const int width = fm.horizontalAdvance(caption.mid(at, len));
+            left = std::max(x, start + (width - side) / 2);
+        }
         auto* lamp = new Lamp(lamps[i].second, box);
         lamp->setObjectName(QLatin1String(lamps[i].first));
         lamp->setFixedSize(side, side);
-        const int left = (cell - side) / 2;
-        if (i > 0)
-            row->addSpacing(blank);
-        row->addSpacing(left);
+        row->addSpacing(left - x);
         row->addWidget(lamp);
-        row->addSpacing(cell - side - left);
+        x = left + side;
     }
     row->addStretch(1);
     v->addLayout(row);

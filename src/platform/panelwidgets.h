@@ -5,6 +5,7 @@
 // wraps, lamps standing over the words of their legend, and width helpers.
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +54,8 @@ private:
 };
 
 // A push button whose caption wraps inside its width (a tall, narrow stop
-// button); text() is the caption as given.
+// button): one line per word when the caption has blanks, else one line per
+// `charsPerLine` characters; text() is the caption as given.
 class WrapButton : public QPushButton {
     Q_OBJECT
 public:
@@ -65,15 +67,17 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QStringList lines() const;
     int charsPerLine_;
 };
 
 // Lamps standing over the words of a legend label: lamp i is centred over
-// word i (words of `wordChars` characters when > 0, else the words between
-// single blanks). Returns the widget holding both rows; the lamps and the
+// word i, where it stands in the caption. The words are the caption's parts
+// between blanks; a caption without blanks is cut into as many equal parts
+// as there are lamps. Returns the widget holding both rows; the lamps and the
 // label get the given names.
 QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
-                        const std::vector<std::pair<const char*, uint32_t>>& lamps, int wordChars);
+                        const std::vector<std::pair<const char*, uint32_t>>& lamps);
 
 // A button just wide enough for its caption.
 QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {});

@@ -45,35 +45,58 @@ bool TcpLink::IsLoopbackHost(const QString& host)
 void TcpLink::restrictToLoopback(bool on) { g_loopbackOnly = on; }
 bool TcpLink::loopbackOnly() { return g_loopbackOnly; }
 
-TcpLink::TcpLink(QObject* parent) : QObject(parent)
+bool TcpLink::SameHost(const QHostAddress& a, const QHostAddress& b)
 {
-    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(&socket_, &QTcpSocket::connected, this, [this] {
+    auto plain = [](const QHostAddress& x) {
+        bool isV4 = false;
+        const quint32 v4 = x.toIPv4Address(&isV4);   // also the IPv4 inside ::ffff:a.b.c.d
+        return isV4 ? QHostAddress(v4) : x;
+    };
+    const QHostAddress pa = plain(a);
+    const QHostAddress pb = plain(b);
+    return !pa.isNull() && pa.isEqual(pb, QHostAddress::StrictConversion);
+}
+
+TcpLink::TcpLink(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this))
+{
+    wire(socket_);
+    server_.setMaxPendingConnections(8);
+    connect(&server_, &QTcpServer::newConnection, this, [this] { takeClients(); });
+}
+
+void TcpLink::wire(QTcpSocket* s)
+{
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(s, &QTcpSocket::connected, this, [this, s] {
+        if (s != socket_)
+            return;
         attempting_ = false;
-        socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (onConnect)
             onConnect();
     });
-    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
-        if (closingOurselves_)
+    connect(s, &QTcpSocket::disconnected, this, [this, s] {
+        if (s != socket_ || closingOurselves_)
             return;
         if (onClose)
             onClose();
     });
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
-        const QByteArray bytes = socket_.readAll();
+    connect(s, &QTcpSocket::readyRead, this, [this, s] {
+        if (s != socket_)
+            return;
+        const QByteArray bytes = s->readAll();
         if (!bytes.isEmpty() && onDataArrival)
             onDataArrival(bytes);
     });
     // A failed attempt is reported; errors of an established connection end
     // in its close (onClose), a close by the far end included.
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-        if (closingOurselves_ || !attempting_)
+    connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError) {
+        if (s != socket_ || closingOurselves_ || !attempting_)
             return;
-        if (socket_.state() == QAbstractSocket::ConnectedState)
+        if (s->state() == QAbstractSocket::ConnectedState)
             return;
         attempting_ = false;
-        lastError_ = socket_.errorString();
+        lastError_ = s->errorString();
         if (onError)
             onError(lastError_);
     });
@@ -81,10 +104,12 @@ TcpLink::TcpLink(QObject* parent) : QObject(parent)
 
 TcpLink::~TcpLink()
 {
-    // No events from the socket while this object goes away.
-    socket_.disconnect(this);
+    // No events from the sockets while this object goes away.
+    socket_->disconnect(this);
+    server_.disconnect(this);
     closingOurselves_ = true;
-    socket_.abort();
+    socket_->abort();
+    server_.close();
 }
 
 bool TcpLink::connectTo(const QString& host, const QString& portText)
@@ -104,26 +129,90 @@ bool TcpLink::connectTo(const QString& host, const QString& portText)
     port_ = port;
     lastError_.clear();
     attempting_ = true;
-    socket_.connectToHost(host, port);
+    socket_->connectToHost(host, port);
     return true;
+}
+
+bool TcpLink::listenFor(const QString& clientHost, const QString& portText)
+{
+    close();
+    QHostAddress client;
+    if (!client.setAddress(clientHost.trimmed())) {
+        lastError_ = QStringLiteral("\"%1\" is no IP address").arg(clientHost);
+        return false;
+    }
+    quint16 port = 0;
+    if (!ParsePort(portText, &port)) {
+        lastError_ = QStringLiteral("port \"%1\" is no number 1..65535").arg(portText);
+        return false;
+    }
+    if (g_loopbackOnly && !IsLoopbackHost(client.toString())) {
+        lastError_ = QStringLiteral("%1 is not a loopback address").arg(clientHost);
+        return false;
+    }
+    // Every interface of the machine, IPv4 peers arriving as IPv4-mapped
+    // IPv6 addresses; test builds only on the loopback interface.
+    const QHostAddress local = g_loopbackOnly ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::Any);
+    if (!server_.listen(local, port)) {
+        lastError_ = QStringLiteral("port %1: %2").arg(port).arg(server_.errorString());
+        return false;
+    }
+    allowed_ = client;
+    lastError_.clear();
+    return true;
+}
+
+void TcpLink::takeClients()
+{
+    while (server_.hasPendingConnections()) {
+        QTcpSocket* s = server_.nextPendingConnection();
+        s->setParent(this);
+        const QHostAddress peer = s->peerAddress();
+        if (!server_.isListening() || !SameHost(peer, allowed_)) {
+            // Not the host the engineer named: closed before a byte is read.
+            s->abort();
+            s->deleteLater();
+            if (onRefused)
+                onRefused(peer.toString());
+            continue;
+        }
+        // The one client: nothing more is accepted.
+        server_.close();
+        QTcpSocket* old = socket_;
+        socket_ = s;
+        old->disconnect(this);
+        old->abort();
+        old->deleteLater();
+        wire(s);
+        bool isV4 = false;
+        const quint32 v4 = peer.toIPv4Address(&isV4);
+        host_ = isV4 ? QHostAddress(v4).toString() : peer.toString();
+        port_ = s->peerPort();
+        if (onConnect)
+            onConnect();
+        // Bytes may have come with the connection.
+        if (s->bytesAvailable() > 0 && onDataArrival)
+            onDataArrival(s->readAll());
+    }
 }
 
 void TcpLink::close()
 {
-    if (socket_.state() == QAbstractSocket::UnconnectedState)
+    server_.close();
+    if (socket_->state() == QAbstractSocket::UnconnectedState)
         return;
     closingOurselves_ = true;
     attempting_ = false;
     // Hand what is queued to the system before the connection goes.
-    if (socket_.state() == QAbstractSocket::ConnectedState)
-        socket_.flush();
-    socket_.abort();
+    if (socket_->state() == QAbstractSocket::ConnectedState)
+        socket_->flush();
+    socket_->abort();
     closingOurselves_ = false;
 }
 
 bool TcpLink::isConnected() const
 {
-    return socket_.state() == QAbstractSocket::ConnectedState;
+    return socket_->state() == QAbstractSocket::ConnectedState;
 }
 
 bool TcpLink::send(ByteView bytes)
@@ -132,10 +221,10 @@ bool TcpLink::send(ByteView bytes)
         return false;
     if (bytes.empty())
         return true;
-    const qint64 written = socket_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    const qint64 written = socket_->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     if (written != qint64(bytes.size()))
         return false;
-    socket_.flush();
+    socket_->flush();
     return true;
 }
 

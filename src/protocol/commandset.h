@@ -3,6 +3,7 @@
 // reply layout, minimum reply length and the two description texts (the send
 // log's and the receive log's differ for several codes), plus the code tables
 // that request fields use.
+#include "common/language.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -34,6 +35,7 @@ struct CommandInfo {
     const char* sentBy;       // sending controls, "" for none
     const char* sendText;     // send-log description, nullptr for none
     const char* replyText;    // receive-log description, nullptr when not described
+    const char* replyTextEn;  // the same in the English editions
     ReplyKind reply;
     int minReplyBytes;        // value used only with at least this many bytes (0: no minimum)
     const char* control;      // control the decoded value goes to, nullptr for none
@@ -44,6 +46,9 @@ const CommandInfo* FindCommand(uint8_t code);   // nullptr when the console has 
 
 // Send-log description of a code ("" when it has none).
 QString RequestDescription(uint8_t code);
+// Receive-log description of a code in a language ("" when it has none); for
+// the baud-rate query the text that stands before the rate.
+QString ReplyDescription(const CommandInfo& command, Language language);
 
 // BaudRateCode 1..13 <-> rate in bit/s.
 int BaudRateOfCode(int code);                 // 0 for a code outside 1..13

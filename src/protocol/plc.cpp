@@ -37,7 +37,7 @@ PlcRendering PlcRender(const Bytes& frame, PlcDirection direction, const QString
     if (looksAscii && (decodedAscii.size() >= 4 || !rtuCrcHolds)) {
         const Bytes& decoded = decodedAscii;   // address .. LRC
         if (decoded.size() < 4) {
-            out.refusal = QStringLiteral("ASCII帧格式不正确");
+            out.refusal = PlcRefusal::BadAsciiFrame;
             return out;
         }
         head.assign(decoded.begin(), decoded.begin() + 2);
@@ -46,7 +46,7 @@ PlcRendering PlcRender(const Bytes& frame, PlcDirection direction, const QString
         // Address, code and length byte are needed; the data are the bytes
         // from byte 3 up to the third from last (none in a frame of 5 or fewer).
         if (frame.size() < 3) {
-            out.refusal = QStringLiteral("帧太短");
+            out.refusal = PlcRefusal::FrameTooShort;
             return out;
         }
         head.assign(frame.begin(), frame.begin() + 2);
@@ -57,7 +57,7 @@ PlcRendering PlcRender(const Bytes& frame, PlcDirection direction, const QString
     const double base = ReadTypedNumber(baseText);
     const double reg = std::isfinite(base) ? RoundHalfEven(base + head[1]) : base;
     if (!std::isfinite(reg) || reg < 0 || reg > 65535) {
-        out.refusal = QStringLiteral("寄存器地址超出0-65535");
+        out.refusal = PlcRefusal::RegisterOutOfRange;
         return out;
     }
     const auto regNo = uint16_t(reg);
@@ -72,7 +72,7 @@ PlcRendering PlcRender(const Bytes& frame, PlcDirection direction, const QString
         r.push_back(PlcReadsTwoRegisters(head[1]) ? 0x02 : 0x00);
     } else {
         if (data.size() > 20) {
-            out.refusal = QStringLiteral("数据超过20字节");
+            out.refusal = PlcRefusal::TooMuchData;
             return out;
         }
         const size_t k = (data.size() + 3) / 4;

@@ -10,10 +10,13 @@ namespace koriva {
 
 enum class PlcDirection { Read, Write };
 
+// Why a request has no rendering.
+enum class PlcRefusal { None, BadAsciiFrame, FrameTooShort, RegisterOutOfRange, TooMuchData };
+
 struct PlcRendering {
-    Bytes frame;       // empty when the request has no rendering
-    QString refusal;   // why not, for the notice
-    bool ok() const { return refusal.isEmpty(); }
+    Bytes frame;                            // empty when the request has no rendering
+    PlcRefusal refusal = PlcRefusal::None;  // why not, for the notice
+    bool ok() const { return refusal == PlcRefusal::None; }
 };
 
 // `frame` as handed to SendComm (RTU, or a well-formed ASCII frame, which is

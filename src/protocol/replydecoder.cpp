@@ -77,11 +77,8 @@ void DecodeValue(ReplyView& view, const CommandInfo& cmd, const ReplyBytes& repl
         if (n >= 7) {
             const bool standing = b[3] == 0;
             view.lamps.push_back({QStringLiteral("Shape1"), LampColour(standing)});
-            if (options.motionLegend) {
-                view.writes.push_back({QStringLiteral("Label41"),
-                                       standing ? QStringLiteral("停止左限右限零点")
-                                                : QStringLiteral("运动左限右限零点")});
-            }
+            if (options.motionLegend)
+                view.writes.push_back({QStringLiteral("Label41"), MotionLegend(standing, options.language)});
             view.lamps.push_back({QStringLiteral("Shape2"), LampColour(b[4] == 1)});
             view.lamps.push_back({QStringLiteral("Shape3"), LampColour(b[5] == 1)});
             view.lamps.push_back({QStringLiteral("Shape4"), LampColour(b[6] == 1)});
@@ -105,6 +102,13 @@ void DecodeValue(ReplyView& view, const CommandInfo& cmd, const ReplyBytes& repl
 }
 
 } // namespace
+
+QString MotionLegend(bool standing, Language language)
+{
+    if (language == Language::English)
+        return standing ? QStringLiteral("Stop LL  RL Zero") : QStringLiteral("Run  LL  RL Zero");
+    return standing ? QStringLiteral("停止左限右限零点") : QStringLiteral("运动左限右限零点");
+}
 
 Bytes DecodeAsciiFrame(ByteView frame)
 {
@@ -142,8 +146,8 @@ ReplyView DecodeReply(ByteView batch, const DecoderOptions& options)
                                                : ReplyBytes{ByteView(ascii.data(), ascii.size()), 1};
         const ByteView b = reply.bytes;
         const CommandInfo* cmd = FindCommand(b[1]);
-        if (cmd != nullptr && cmd->reply != ReplyKind::NotDecoded && cmd->replyText != nullptr) {
-            const QString text = QString::fromUtf8(cmd->replyText);
+        const QString text = cmd != nullptr ? ReplyDescription(*cmd, options.language) : QString();
+        if (cmd != nullptr && cmd->reply != ReplyKind::NotDecoded && !text.isEmpty()) {
             if (cmd->reply == ReplyKind::BaudRate) {
                 const int code = b.size() > 3 ? b[3] : 0;
                 const int rate = BaudRateOfCode(code);

@@ -1,6 +1,7 @@
 #pragma once
 // Reply decoding: what one received batch asks the window to show.
 #include "common/bytes.h"
+#include "common/language.h"
 #include <QString>
 #include <vector>
 
@@ -26,7 +27,12 @@ struct ReplyView {
 struct DecoderOptions {
     // Serial editions: the motion-state case also rewrites the legend Label41.
     bool motionLegend = false;
+    // The language of the description lines and of the legend.
+    Language language = Language::Chinese;
 };
+
+// The legend of the motion lamps for a standing or a moving motor.
+QString MotionLegend(bool standing, Language language);
 
 // Decodes one batch exactly as handed over (the caller has already limited it
 // to the bytes it really holds). Fewer than 3 bytes: dumps only. A batch that

@@ -132,10 +132,12 @@ TEST(LinkE2E, NoAttemptForBadPortTextsOrForeignHosts)
         t.click(QStringLiteral("Command32"));
         Spin(20);
         EXPECT_FALSE(t.f->Winsock1->isConnected()) << port;
-        // The panel still shows the connecting state and the caption is unchanged.
-        EXPECT_FALSE(t.f->control(QStringLiteral("Command32"))->isEnabled());
+        // One message, the panel back in its closed state, the caption unchanged.
+        EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled());
+        EXPECT_FALSE(t.f->control(QStringLiteral("Command33"))->isEnabled());
         EXPECT_EQ(t.f->windowTitle(), QStringLiteral("KORIVA数控网络调试工具v6.3"));
-        EXPECT_TRUE(t.dialogs->shown.isEmpty());
+        ASSERT_EQ(t.dialogs->shown.size(), 1) << port;
+        EXPECT_TRUE(t.dialogs->shown.front().text.startsWith(QStringLiteral("网络连接失败！\n"))) << port;
     }
     // Test builds refuse any host outside loopback before a socket is touched.
     EXPECT_TRUE(TcpLink::loopbackOnly());

@@ -366,4 +366,51 @@ void SimDrive::transmit(const QByteArray& bytes)
     client_->flush();
 }
 
+SimDriveClient::SimDriveClient(QObject* parent) : DriveResponder(parent), socket_(new QTcpSocket(this))
+{
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        everConnected_ = true;
+        socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    });
+    connect(socket_, &QTcpSocket::readyRead, this, [this] { feed(socket_->readAll()); });
+    connect(socket_, &QTcpSocket::disconnected, this, [this] { closedByPeer_ = true; });
+}
+
+SimDriveClient::~SimDriveClient()
+{
+    socket_->disconnect(this);
+    socket_->abort();
+}
+
+bool SimDriveClient::connectFrom(const QString& fromAddress, quint16 port)
+{
+    const QHostAddress from(fromAddress);
+    bool isV4 = false;
+    const quint32 v4 = from.toIPv4Address(&isV4);
+    if (!isV4 || (v4 >> 24) != 127)
+        return false;   // loopback only
+    if (!socket_->bind(from, 0))
+        return false;
+    socket_->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
+    return true;
+}
+
+bool SimDriveClient::isConnected() const
+{
+    return socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+quint16 SimDriveClient::localPort() const
+{
+    return socket_->localPort();
+}
+
+void SimDriveClient::transmit(const QByteArray& bytes)
+{
+    if (!isConnected())
+        return;
+    socket_->write(bytes);
+    socket_->flush();
+}
+
 } // namespace koriva

@@ -135,4 +135,31 @@ private:
     int connections_ = 0;
 };
 
+// The simulated drive dialling out to a console that listens: it binds to a
+// loopback address of its own and connects to the console's port on 127.0.0.1.
+class SimDriveClient : public DriveResponder {
+public:
+    explicit SimDriveClient(QObject* parent = nullptr);
+    ~SimDriveClient() override;
+
+    // Connects from `fromAddress` (in 127.0.0.0/8) to 127.0.0.1:port; false
+    // when the address cannot be bound. The connection comes about (or not)
+    // in the background.
+    bool connectFrom(const QString& fromAddress, quint16 port);
+    bool isConnected() const;
+    // The console ended the connection (or refused it) after it stood.
+    bool closedByPeer() const { return closedByPeer_; }
+    // Whether the connection was ever established.
+    bool everConnected() const { return everConnected_; }
+    quint16 localPort() const;
+
+protected:
+    void transmit(const QByteArray& bytes) override;
+
+private:
+    QTcpSocket* socket_ = nullptr;
+    bool closedByPeer_ = false;
+    bool everConnected_ = false;
+};
+
 } // namespace koriva

@@ -279,10 +279,30 @@ TEST(SearchTables, StepsAndReports)
     EXPECT_EQ(SearchStepSettings(13), QStringLiteral("128000,n,8,1"));
     EXPECT_EQ(SearchStepSettings(0), QString());
     EXPECT_EQ(SearchStepSettings(14), QString());
-    EXPECT_EQ(SearchReportText(6), QStringLiteral("在波特率为9600有在线设备"));
-    EXPECT_EQ(SearchReportText(12), QStringLiteral("在波特率为115200有在线设备"));
+    const WindowTexts& zh = TextsFor(Language::Chinese, LinkKind::Serial);
+    EXPECT_EQ(SearchReportText(6, zh), QStringLiteral("在波特率为9600有在线设备"));
+    EXPECT_EQ(SearchReportText(12, zh), QStringLiteral("在波特率为115200有在线设备"));
     for (int none : {0, -1, 14})
-        EXPECT_EQ(SearchReportText(none), QStringLiteral("没有发现在线设备，请转换COM口重新测试！")) << none;
+        EXPECT_EQ(SearchReportText(none, zh), QStringLiteral("没有发现在线设备，请转换COM口重新测试！")) << none;
+
+    // The English serial edition's fourteen results.
+    const WindowTexts& en = TextsFor(Language::English, LinkKind::Serial);
+    const char* english[] = {
+        "The baud rate for the 300 have online equipment!",    "The baud rate for the 600 have online equipment!",
+        "The baud rate for the 1200 have online equipment!",   "The baud rate for the 2400 have online equipment!",
+        "The baud rate for the 4800 have online equipment!",   "The baud rate for the 9600 have online equipment!",
+        "The baud rate for the 14400 have online equipment!",  "The baud rate for the 19200 have online equipment!",
+        "The baud rate for the 38400 have online equipment!",  "The baud rate for the 56000 have online equipment!",
+        "The baud rate for the 57600 have online equipment!",  "The baud rate for the 115200 have online equipment!",
+        "The baud rate for the 128000 have online equipment!",
+    };
+    for (int step = 1; step <= 13; ++step)
+        EXPECT_EQ(SearchReportText(step, en), QLatin1String(english[step - 1])) << step;
+    for (int none : {0, -1, 14})
+        EXPECT_EQ(SearchReportText(none, en),
+            QStringLiteral("Did not find online equipment, please convert the COM port test again!"))
+            << none;
+    EXPECT_EQ(en.message(Msg::SearchTitle), QStringLiteral("Find online driver"));
 }
 
 // ---------------------------------------------------------------- legend

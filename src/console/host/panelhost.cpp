@@ -149,12 +149,12 @@ void PanelHost::DispatchBuiltFrame(const Bytes& frame, const Bytes& request, uns
 
 void PanelHost::NoticeValueDoesNotFit(const QString& control)
 {
-    dialogs().message(QStringLiteral("输入值“%1”超出范围，命令未发送。").arg(textOf(control)), systemTitle(), MsgButtons::Ok);
+    dialogs().message(message(Msg::ValueDoesNotFit).arg(textOf(control)), systemTitle(), MsgButtons::Ok);
 }
 
 QString PanelHost::systemTitle() const
 {
-    return QStringLiteral("系统提示");
+    return message(Msg::SystemTitle);
 }
 
 } // namespace koriva

@@ -36,6 +36,12 @@ public:
 
     template <class T = QWidget>
     T* control(const QString& name) const { return qobject_cast<T*>(byName(name)); }
+
+    // ---- Texts of the edition's language ----
+    const WindowTexts& texts() const { return edition().texts(); }
+    // Caption or initial text of a control, from the language's table.
+    QString caption(const char* control) const { return texts().text(QLatin1String(control)); }
+    QString message(Msg id) const { return texts().message(id); }
     // The text of a text box, combo box (its edit text), label or button; "" for none.
     QString textOf(const QString& name) const;
     // Writes the text of a text box, combo box, label or button; false when none.
@@ -58,7 +64,7 @@ public:
     void SelectOption(Opt option);
     // Capture tail, list tail, then SendComm.
     void DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails);
-    // The title of the program's own notices ("系统提示").
+    // The title of the program's own notices.
     QString systemTitle() const;
     // The notice shown when a typed value does not fit its field.
     void NoticeValueDoesNotFit(const QString& control);

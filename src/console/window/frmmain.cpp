@@ -18,6 +18,7 @@
 #include "platform/aboutpage.h"
 #include "platform/dialogs.h"
 #include "platform/lamp.h"
+#include "platform/panelwidgets.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
@@ -25,6 +26,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
@@ -102,18 +104,16 @@ void FrmMain::buildWindow()
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(SSTab1);
 
-    WebBrowser1 = new AboutPage(QStringLiteral("KORIVA数控事业部"),
-        {QStringLiteral("步进电机驱动器"), QStringLiteral("闭环步进驱动器"), QStringLiteral("直流电机调速器"),
-         QStringLiteral("运动控制器")},
+    auto lines = [this](Msg id) { return message(id).split(QLatin1Char('|'), Qt::SkipEmptyParts); };
+    WebBrowser1 = new AboutPage(message(Msg::TabMotion), lines(Msg::AboutMotionLines),
         QStringLiteral("https://motion.koriva.example/"), SSTab1);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser2 = new AboutPage(QStringLiteral("KORIVA机器视觉事业部"),
-        {QStringLiteral("工业相机"), QStringLiteral("视觉控制器"), QStringLiteral("光源控制器"), QStringLiteral("视觉检测软件")},
+    WebBrowser2 = new AboutPage(message(Msg::TabVision), lines(Msg::AboutVisionLines),
         QStringLiteral("https://vision.koriva.example/"), SSTab1);
     WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
 
-    SSTab1->addTab(WebBrowser1, QStringLiteral("KORIVA数控事业部"));
-    SSTab1->addTab(WebBrowser2, QStringLiteral("KORIVA机器视觉事业部"));
+    SSTab1->addTab(WebBrowser1, message(Msg::TabMotion));
+    SSTab1->addTab(WebBrowser2, message(Msg::TabVision));
     // The console tab scrolls when the screen (or its scaling) leaves less room
     // than the panels need.
     auto* consoleScroll = new QScrollArea(SSTab1);
@@ -121,7 +121,7 @@ void FrmMain::buildWindow()
     consoleScroll->setWidgetResizable(true);
     consoleScroll->setFrameShape(QFrame::NoFrame);
     consoleScroll->setWidget(buildConsoleTab());
-    SSTab1->addTab(consoleScroll, QStringLiteral("KORIVAMODBUS调试工具"));
+    SSTab1->addTab(consoleScroll, message(Msg::TabConsole));
     SSTab1->setCurrentIndex(2);
     currentTab_ = 2;
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int now) {
@@ -129,6 +129,11 @@ void FrmMain::buildWindow()
         currentTab_ = now;
         SSTab1_Click(left);
     });
+
+    // Tooltips change no size: the language's are given once everything stands.
+    for (const QString& name : texts().controlsWithTips())
+        if (auto* w = control(name))
+            w->setToolTip(texts().tip(name));
 }
 
 QWidget* FrmMain::buildConsoleTab()
@@ -141,43 +146,51 @@ QWidget* FrmMain::buildConsoleTab()
 
     // Top strip: operating address, framing, PLC mapping, language.
     auto* top = new QHBoxLayout;
-    Label40 = MakeLabel(tab, "Label40", QStringLiteral("设备操作地址(Hex)："));
+    Label40 = MakeLabel(tab, "Label40", caption("Label40"));
     Text23 = MakeText(tab, "Text23", QStringLiteral("1"), 4);
     Text23->setMaximumWidth(Text23->minimumWidth());
-    Label18 = MakeLabel(tab, "Label18", QStringLiteral("选择通讯模式:"));
+    Label18 = MakeLabel(tab, "Label18", caption("Label18"));
     Combo7 = MakeCombo(tab, "Combo7", {QStringLiteral("Modbus RTU"), QStringLiteral("Modbus ASC")},
         QStringLiteral("Modbus RTU"), true, 11);
-    Check2 = MakeCheck(tab, "Check2", QStringLiteral("PLC标准(03/10)"));
+    Check2 = MakeCheck(tab, "Check2", caption("Check2"));
     Text34 = MakeText(tab, "Text34", QStringLiteral("0"), 6);
     Text34->setMaximumWidth(Text34->minimumWidth());
-    Command3 = MakeButton(tab, "Command3", QStringLiteral("设寄存器映射地址"));
-    Option3 = MakeOption(tab, "Option3", QStringLiteral("读"));
-    Option4 = MakeOption(tab, "Option4", QStringLiteral("写"));
+    Command3 = MakeButton(tab, "Command3", caption("Command3"));
+    Option3 = MakeOption(tab, "Option3", caption("Option3"));
+    Option4 = MakeOption(tab, "Option4", caption("Option4"));
     auto* optGroup = new QButtonGroup(tab);
     optGroup->addButton(Option3);
     optGroup->addButton(Option4);
     Option3->setChecked(true);
-    Label31 = MakeLabel(tab, "Label31", edition_.versionText);
-    Combo10 = MakeCombo(tab, "Combo10", {QStringLiteral("中文")}, QStringLiteral("中文"), false, 5);
+    // The language box stands in the blanks of the language and version line.
+    // It has no handler: picking its one item changes nothing.
+    const QStringList languages = texts().items(QStringLiteral("Combo10"));
+    const QString language = caption("Combo10");
+    Combo10 = MakeCombo(tab, "Combo10", languages, language, !languages.contains(language), 5);
+    if (Combo10->isEditable())
+        Combo10->lineEdit()->setReadOnly(true);
+    auto* label31 = new GapLabel(tab, "Label31", edition_.versionText);
+    label31->embed({Combo10});
+    Label31 = label31;
     Picture1 = MakeLabel(tab, "Picture1", QStringLiteral("KORIVA"));
     Picture1->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e9c;"));
     for (QWidget* w : std::initializer_list<QWidget*>{Label40, Text23, Label18, Combo7, Check2, Text34, Command3, Option3, Option4})
         top->addWidget(w);
     top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label31, Combo10, Picture1})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label31, Picture1})
         top->addWidget(w);
     v->addLayout(top);
 
     // Frames in three columns, tools and logs in the fourth.
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
-    Frame1 = MakeFrame(tab, "Frame1", QStringLiteral("基本命令"));
-    Frame2 = MakeFrame(tab, "Frame2", QStringLiteral("参数设置与查询"));
-    Frame3 = MakeFrame(tab, "Frame3", QStringLiteral("运动控制"));
-    Frame4 = MakeFrame(tab, "Frame4", edition_.link == LinkKind::Tcp ? QStringLiteral("网络设置") : QStringLiteral("串口设置"));
-    Frame5 = MakeFrame(tab, "Frame5", QStringLiteral("其他"));
-    Frame6 = MakeFrame(tab, "Frame6", QStringLiteral("高级自动控制功能(HEX格式)"));
-    Frame7 = MakeFrame(tab, "Frame7", QStringLiteral("闭环控制"));
+    Frame1 = MakeFrame(tab, "Frame1", caption("Frame1"));
+    Frame2 = MakeFrame(tab, "Frame2", caption("Frame2"));
+    Frame3 = MakeFrame(tab, "Frame3", caption("Frame3"));
+    Frame4 = MakeFrame(tab, "Frame4", caption("Frame4"));
+    Frame5 = MakeFrame(tab, "Frame5", caption("Frame5"));
+    Frame6 = MakeFrame(tab, "Frame6", caption("Frame6"));
+    Frame7 = MakeFrame(tab, "Frame7", caption("Frame7"));
     ToolsArea = new QWidget(tab);
     ToolsArea->setObjectName(QStringLiteral("ToolsArea"));
 
@@ -209,14 +222,14 @@ QWidget* FrmMain::buildConsoleTab()
     }
     auto* sendCol = new QVBoxLayout;
     auto* sendHead = new QHBoxLayout;
-    sendHead->addWidget(new QLabel(QStringLiteral("发送:"), tab));
+    sendHead->addWidget(new QLabel(message(Msg::SendLogHeading), tab));
     sendHead->addStretch(1);
     sendHead->addWidget(Label44);
     sendCol->addLayout(sendHead);
     sendCol->addWidget(RichTextBox2, 1);
     auto* recvCol = new QVBoxLayout;
     auto* recvHead = new QHBoxLayout;
-    recvHead->addWidget(new QLabel(QStringLiteral("接收:"), tab));
+    recvHead->addWidget(new QLabel(message(Msg::ReceiveLogHeading), tab));
     recvHead->addStretch(1);
     recvHead->addWidget(Label45);
     recvCol->addLayout(recvHead);
@@ -249,9 +262,21 @@ QWidget* FrmMain::buildConsoleTab()
     Text40 = MakeText(Frame5, "Text40", QStringLiteral("128"), 5);
     g5->addWidget(Text40);
     if (edition_.settingsHeadings) {
-        g5->addWidget(MakeLabel(Frame5, "Label65", QStringLiteral("带CAN通讯的相关设置：")));
-        g5->addWidget(MakeLabel(Frame5, "Label14", QStringLiteral("带掉电保护型号的相关设置：")));
-        g5->addWidget(MakeLabel(Frame5, "Label15", QStringLiteral("带刹车控制和继电器输出的相关设置：")));
+        g5->addWidget(MakeLabel(Frame5, "Label65", caption("Label65")));
+        g5->addWidget(MakeLabel(Frame5, "Label14", caption("Label14")));
+        g5->addWidget(MakeLabel(Frame5, "Label15", caption("Label15")));
+    }
+    if (edition_.settingsShape) {
+        // The frame drawn round the settings and the line under the headings.
+        auto* shape10 = new QFrame(Frame5);
+        shape10->setObjectName(QStringLiteral("Shape10"));
+        shape10->setFrameShape(QFrame::Box);
+        shape10->setMinimumHeight(4);
+        auto* line2 = new QFrame(Frame5);
+        line2->setObjectName(QStringLiteral("Line2"));
+        line2->setFrameShape(QFrame::HLine);
+        g5->addWidget(line2);
+        g5->addWidget(shape10);
     }
     g5->addStretch(1);
 
@@ -323,7 +348,7 @@ bool FrmMain::Command3_Click()
         return false;
     }
     if (*base > 65503) {
-        dialogs_->message(QStringLiteral("偏移地址超出范围,请设置0-65500之间"), systemTitle(), MsgButtons::Ok);
+        dialogs_->message(message(Msg::RegisterBaseOutOfRange), systemTitle(), MsgButtons::Ok);
         return true;
     }
     Bytes req{*addr, 0x3F, 4, 0, 0, 0, 0};
@@ -335,6 +360,23 @@ bool FrmMain::Command3_Click()
 }
 
 // ---------------------------------------------------------------- send path
+
+QString FrmMain::refusalText(PlcRefusal refusal) const
+{
+    switch (refusal) {
+    case PlcRefusal::None:
+        break;
+    case PlcRefusal::BadAsciiFrame:
+        return message(Msg::PlcBadAsciiFrame);
+    case PlcRefusal::FrameTooShort:
+        return message(Msg::PlcFrameTooShort);
+    case PlcRefusal::RegisterOutOfRange:
+        return message(Msg::PlcRegisterOutOfRange);
+    case PlcRefusal::TooMuchData:
+        return message(Msg::PlcTooMuchData);
+    }
+    return QString();
+}
 
 QString FrmMain::describeFrame(const Bytes& frame) const
 {
@@ -370,7 +412,7 @@ void FrmMain::SendComm(const Bytes& frame)
         const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
         if (!r.ok()) {
             armPoll();
-            dialogs_->message(QStringLiteral("该命令无法转换为PLC标准格式(%1)，命令未发送。").arg(r.refusal), systemTitle(), MsgButtons::Ok);
+            dialogs_->message(message(Msg::PlcNotRendered).arg(refusalText(r.refusal)), systemTitle(), MsgButtons::Ok);
             return;
         }
         out = r.frame;
@@ -380,11 +422,11 @@ void FrmMain::SendComm(const Bytes& frame)
         RichTextBox2->clear();
         Label44->setText(QStringLiteral("0"));
     }
-    const QString description = describeFrame(frame);
+    const QString description = edition_.sendLogDescriptions ? describeFrame(frame) : QString();
     if (!description.isEmpty())
         RichTextBox2->prepend(description + QStringLiteral("\n\r"));
     if (plc)
-        RichTextBox2->prepend(QStringLiteral("西门子标准格式:\n\r"));
+        RichTextBox2->prepend(message(Msg::PlcHeading) + QStringLiteral("\n\r"));
     Label44->setText(CounterPlus(Label44->text(), qsizetype(out.size())));
     RichTextBox2->prepend(QStringLiteral("SndHex:") + FormatHexLine(out) + QLatin1Char('\n'));
     RichTextBox2->prepend(QStringLiteral("SndAsc:") + BytesAsAnsiChars(out) + QLatin1Char('\n'));
@@ -419,6 +461,7 @@ void FrmMain::CommRec(const Bytes& recData, int count)
     } else {
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
+        opt.language = edition_.language;
         const ReplyView view = DecodeReply(batch, opt);
         if (!view.descriptionLine.isEmpty())
             RichTextBox1->prepend(view.descriptionLine);
@@ -451,13 +494,12 @@ void FrmMain::Winsock1_Connect()
 {
     if (!Winsock1)
         return;
-    setWindowTitle(QStringLiteral("连接到:") + Winsock1->remoteHost() + QStringLiteral("(port:")
-        + NumberText(Winsock1->remotePort()) + QStringLiteral(")"));
+    setWindowTitle(message(Msg::ConnectedCaption).arg(Winsock1->remoteHost(), NumberText(Winsock1->remotePort())));
 }
 
 void FrmMain::Winsock1_Close()
 {
-    setWindowTitle(QStringLiteral("连接关闭"));
+    setWindowTitle(message(Msg::ClosedCaption));
 }
 
 void FrmMain::Winsock1_DataArrival(const QByteArray& data)

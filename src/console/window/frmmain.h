@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "console/editions/edition.h"
 #include "console/host/panelhost.h"
+#include "protocol/plc.h"
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -131,6 +132,7 @@ private:
     QWidget* buildConsoleTab();
     void armPoll();
     QString describeFrame(const Bytes& frame) const;
+    QString refusalText(PlcRefusal refusal) const;
 
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;

@@ -46,9 +46,10 @@ TEST_F(CommPortTest, OpensWithTheNumberAndSettingsRules)
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.number);
         asked.clear();
-        QString error = QStringLiteral("old");
+        PortOpenError error;
+        error.kind = PortOpenError::Kind::NotOpened;
         ASSERT_TRUE(OpenCommPort(port, tc.number, QString::fromLatin1(tc.settings), &error));
-        EXPECT_TRUE(error.isEmpty());
+        EXPECT_EQ(error.kind, PortOpenError::Kind::None);
         EXPECT_TRUE(port.portOpen());
         EXPECT_EQ(port.commPort(), tc.opened);
         EXPECT_EQ(asked.front(), tc.opened);
@@ -75,28 +76,31 @@ TEST_F(CommPortTest, StartsWithEmptyBuffersAndBoundedReads)
 
 TEST_F(CommPortTest, FailureLeavesThePortClosedAndSaysWhy)
 {
+    using Kind = PortOpenError::Kind;
     const struct {
         const char* name;
         QString device;
         QString settings;
-        QString mentions;
+        Kind kind;
     } cases[] = {
-        {"settings without a rate", pty.slavePath(), QStringLiteral(",n,8,1"), QStringLiteral(",n,8,1")},
-        {"missing device", QStringLiteral("/nonexistent/koriva-tty"), QStringLiteral("9600,n,8,1"),
-         QStringLiteral("/nonexistent/koriva-tty")},
-        {"number without device", QString(), QStringLiteral("9600,n,8,1"), QStringLiteral("5")},
+        {"settings without a rate", pty.slavePath(), QStringLiteral(",n,8,1"), Kind::SettingsRefused},
+        {"missing device", QStringLiteral("/nonexistent/koriva-tty"), QStringLiteral("9600,n,8,1"), Kind::NotOpened},
+        {"number without device", QString(), QStringLiteral("9600,n,8,1"), Kind::NoDevice},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
         device = pty.slavePath();
         ASSERT_TRUE(OpenCommPort(port, 5, QStringLiteral("9600,n,8,1")));
         device = tc.device;
-        QString error;
+        PortOpenError error;
         EXPECT_FALSE(OpenCommPort(port, 5, tc.settings, &error));
         EXPECT_FALSE(port.portOpen()) << "the port open before is closed, not kept";
-        EXPECT_TRUE(error.contains(tc.mentions)) << error.toStdString();
-        EXPECT_TRUE(error.contains(QStringLiteral("COM5")) || error.contains(QStringLiteral("串口号5")))
-            << error.toStdString();
+        EXPECT_EQ(error.kind, tc.kind);
+        EXPECT_EQ(error.number, 5);
+        EXPECT_EQ(error.device, tc.device);
+        EXPECT_EQ(error.settings, tc.settings);
+        if (tc.kind == Kind::NotOpened)
+            EXPECT_FALSE(error.reason.isEmpty());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace koriva;
@@ -150,4 +151,132 @@ TEST_F(TcpLinkTest, FailedAttemptIsReportedOnceAndOwnCloseIsSilent)
     link.close();
     WaitUntil([] { return false; }, 100);
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// ---------------------------------------------------------------- server mode
+
+namespace {
+
+// A port nobody listens on right now.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A client dialling 127.0.0.1:port from one loopback address of its own.
+std::unique_ptr<QTcpSocket> Dial(const char* from, quint16 port)
+{
+    auto s = std::make_unique<QTcpSocket>();
+    if (!s->bind(QHostAddress(QString::fromLatin1(from)), 0))
+        return nullptr;
+    s->connectToHost(QHostAddress::LocalHost, port);
+    return s;
+}
+
+} // namespace
+
+TEST(TcpLinkHosts, SameHostComparesAddressesNotTheirForm)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1", true},
+        {"127.0.0.1", "::ffff:127.0.0.1", true},        // an IPv4 peer on a dual-stack socket
+        {"::ffff:192.168.0.50", "192.168.0.50", true},
+        {"127.0.0.1", "127.0.0.2", false},
+        {"::ffff:127.0.0.2", "127.0.0.1", false},
+        {"::1", "::1", true},
+        {"::1", "127.0.0.1", false},
+        {"fe80::1", "fe80::2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(TcpLink::SameHost(QHostAddress(QLatin1String(c.a)), QHostAddress(QLatin1String(c.b))), c.same);
+        EXPECT_EQ(TcpLink::SameHost(QHostAddress(QLatin1String(c.b)), QHostAddress(QLatin1String(c.a))), c.same);
+    }
+    EXPECT_FALSE(TcpLink::SameHost(QHostAddress(), QHostAddress()));
+}
+
+TEST(TcpLinkServer, TakesOneClientFromTheNamedHostAndRefusesEveryOther)
+{
+    TcpLink link;
+    int connects = 0, closes = 0;
+    QStringList refused;
+    QByteArray arrived;
+    link.onConnect = [&] { ++connects; };
+    link.onClose = [&] { ++closes; };
+    link.onRefused = [&](const QString& a) { refused << a; };
+    link.onDataArrival = [&](const QByteArray& b) { arrived += b; };
+    const quint16 port = FreePort();
+    ASSERT_TRUE(link.listenFor(QStringLiteral("127.0.0.1"), QString::number(port))) << link.lastError().toStdString();
+    EXPECT_TRUE(link.isListening());
+
+    // Another loopback address: closed at once, before a byte is read.
+    auto stranger = Dial("127.0.0.2", port);
+    ASSERT_NE(stranger, nullptr);
+    stranger->write("\x01\x20\x00\x39\xC0", 5);
+    ASSERT_TRUE(WaitUntil([&] { return !refused.isEmpty(); }));
+    EXPECT_EQ(refused.front().endsWith(QLatin1String("127.0.0.2")), true) << refused.front().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return stranger->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(connects, 0);
+    EXPECT_TRUE(arrived.isEmpty());
+    EXPECT_TRUE(link.isListening());
+
+    // The named host is taken; listening stops.
+    auto drive = Dial("127.0.0.1", port);
+    ASSERT_NE(drive, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return connects == 1 && drive->state() == QAbstractSocket::ConnectedState; }));
+    EXPECT_TRUE(link.isConnected());
+    EXPECT_FALSE(link.isListening());
+    EXPECT_EQ(link.remoteHost(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(link.remotePort(), drive->localPort());
+    EXPECT_TRUE(link.send(Bytes{0x01, 0x21, 0x00}));
+    ASSERT_TRUE(WaitUntil([&] { return drive->bytesAvailable() >= 3; }));
+    EXPECT_EQ(drive->readAll(), QByteArray("\x01\x21\x00", 3));
+    drive->write("\x05\x21\x00", 3);
+    ASSERT_TRUE(WaitUntil([&] { return arrived.size() == 3; }));
+
+    // Nothing more is accepted, from the same host neither.
+    auto second = Dial("127.0.0.1", port);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return second->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(connects, 1);
+
+    // The client leaves: a far-end close, and still nothing is accepted.
+    drive->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return closes == 1; }));
+    EXPECT_FALSE(link.isListening());
+}
+
+TEST(TcpLinkServer, ListenNeedsAnAddressAPortAndAFreePort)
+{
+    TcpLink link;
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    const struct {
+        const char* host;
+        QString port;
+    } refusals[] = {
+        {"127.0.0.1", QString::number(taken.serverPort())},   // port in use
+        {"localhost", QStringLiteral("7776")},                 // a name, not an address
+        {"", QStringLiteral("7776")},
+        {"127.0.0.1", QStringLiteral("0")},
+        {"127.0.0.1", QStringLiteral("65536")},
+        {"127.0.0.1", QStringLiteral("port")},
+        {"192.168.0.50", QStringLiteral("7776")},              // test builds: loopback peers only
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(std::string(r.host) + ":" + r.port.toStdString());
+        EXPECT_FALSE(link.listenFor(QLatin1String(r.host), r.port));
+        EXPECT_FALSE(link.isListening());
+        EXPECT_FALSE(link.lastError().isEmpty());
+    }
+    // Our own close ends the listening.
+    ASSERT_TRUE(link.listenFor(QStringLiteral("127.0.0.1"), QString::number(FreePort())));
+    link.close();
+    EXPECT_FALSE(link.isListening());
 }

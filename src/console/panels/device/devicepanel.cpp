@@ -30,19 +30,19 @@ DevicePanel::DevicePanel(PanelHost& f, QWidget* frame) : QObject(frame), f_(f)
     addrBox->addWidget(text7);
     addrBox->addWidget(up);
 
-    g->addWidget(MakeButton(frame, "Command13", QStringLiteral("查地址")), 0, 0);
+    g->addWidget(MakeButton(frame, "Command13", f_.caption("Command13")), 0, 0);
     g->addLayout(addrBox, 1, 0);
-    g->addWidget(MakeButton(frame, "Command14", QStringLiteral("改地址")), 2, 0);
-    g->addWidget(MakeButton(frame, "Command117", QStringLiteral("查细分")), 0, 1);
+    g->addWidget(MakeButton(frame, "Command14", f_.caption("Command14")), 2, 0);
+    g->addWidget(MakeButton(frame, "Command117", f_.caption("Command117")), 0, 1);
     g->addWidget(MakeText(frame, "Text42", QString(), 4), 1, 1);
-    g->addWidget(MakeButton(frame, "Command12", QStringLiteral("握手")), 2, 1);
-    g->addWidget(MakeButton(frame, "Command15", QStringLiteral("查波特率")), 0, 2);
+    g->addWidget(MakeButton(frame, "Command12", f_.caption("Command12")), 2, 1);
+    g->addWidget(MakeButton(frame, "Command15", f_.caption("Command15")), 0, 2);
     g->addWidget(MakeCombo(frame, "Combo6",
                      {QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
                       QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("56000"), QStringLiteral("57600")},
                      QStringLiteral("9600"), true, 7),
         1, 2);
-    g->addWidget(MakeButton(frame, "Command16", QStringLiteral("改波特率")), 2, 2);
+    g->addWidget(MakeButton(frame, "Command16", f_.caption("Command16")), 2, 2);
 
     f_.RegisterRows(Rows());
     f_.RegisterHandler(QStringLiteral("Command118"), [this] { return Command118_Click(); });

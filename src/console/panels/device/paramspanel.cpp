@@ -9,9 +9,9 @@ namespace koriva {
 
 namespace {
 
+// The same in every edition.
 const QString kAddToList = QStringLiteral("加入高级命令");
 const QString kQuerySetting = QStringLiteral("查询设定值");
-const QString kClear = QStringLiteral("清零");
 
 constexpr int kInputChars = 5;     // the typed parameter boxes
 constexpr int kValueChars = 6;     // the read-back and query boxes
@@ -57,26 +57,25 @@ ParamsPanel::ParamsPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
     // Left: one row per parameter: set button, input box, "?", read-back box.
     struct ParamRow {
         const char* set;
-        const char* caption;
         const char* input;
         const char* initial;
         const char* query;
         const char* readBack;
     };
     static const ParamRow params[] = {
-        {"Command17", "初速度", "Text12", "100", "Command57", "Text27"},
-        {"Command24", "最大速度", "Text13", "10000", "Command58", "Text26"},
-        {"Command25", "末速度", "Text14", "1000", "Command59", "Text25"},
-        {"Command26", "加速度", "Text15", "10000", "Command60", "Text24"},
-        {"Command27", "减速度", "Text16", "10000", "Command61", "Text6"},
-        {"Command64", "归零速度", "Text29", "10000", "Command62", "Text28"},
+        {"Command17", "Text12", "100", "Command57", "Text27"},
+        {"Command24", "Text13", "10000", "Command58", "Text26"},
+        {"Command25", "Text14", "1000", "Command59", "Text25"},
+        {"Command26", "Text15", "10000", "Command60", "Text24"},
+        {"Command27", "Text16", "10000", "Command61", "Text6"},
+        {"Command64", "Text29", "10000", "Command62", "Text28"},
     };
     std::vector<QWidget*> setButtons;
     QWidget* firstInput = nullptr;
     QWidget* firstQuery = nullptr;
     int r = 1;
     for (const ParamRow& p : params) {
-        auto* set = MakeFitButton(area, p.set, QString::fromUtf8(p.caption));
+        auto* set = MakeFitButton(area, p.set, f_.caption(p.set));
         auto* input = MakeText(area, p.input, QString::fromUtf8(p.initial));
         FixWidthChars(input, kInputChars);
         auto* query = MakeSmallButton(area, p.query, QStringLiteral("?"), kQuerySetting);
@@ -100,20 +99,18 @@ ParamsPanel::ParamsPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
     // Right: the status block, request button and its ">" first.
     struct QueryRow {
         const char* button;
-        const char* caption;
         const char* add;
     };
     static const QueryRow queries[] = {
-        {"Command116", "转速查询", "Command115"}, {"Command28", "脉冲速度", "Command51"},
-        {"Command30", "绝对位置", "Command52"},   {"Command31", "相对位置", "Command53"},
-        {"Command29", "运动状态", "Command43"},   {"Command94", "查询IN", "Command99"},
+        {"Command116", "Command115"}, {"Command28", "Command51"}, {"Command30", "Command52"},
+        {"Command31", "Command53"},   {"Command29", "Command43"}, {"Command94", "Command99"},
     };
     MatchWidths(setButtons);
     std::vector<QWidget*> queryButtons;
     QWidget* firstStatus = nullptr;
     r = 1;
     for (const QueryRow& q : queries) {
-        auto* b = MakeFitButton(area, q.button, QString::fromUtf8(q.caption));
+        auto* b = MakeFitButton(area, q.button, f_.caption(q.button));
         queryButtons.push_back(b);
         g->addWidget(b, r, 5);
         g->addWidget(MakeSmallButton(area, q.add, QStringLiteral(">"), kAddToList), r, 6);
@@ -129,27 +126,27 @@ ParamsPanel::ParamsPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
         FixWidthChars(valueBoxes[i], kValueChars);
         g->addWidget(valueBoxes[i], 1 + i, 7);
     }
-    auto* units = new GapLabel(area, "Label1", QStringLiteral("转/分         脉冲/秒"));
-    units->anchorRows({valueBoxes[0], valueBoxes[1]});
-    g->addWidget(units, 1, 8, 2, 2);
-    g->addWidget(MakeSmallButton(area, "Command66", QStringLiteral("0"), kClear), 3, 8);
+    if (f_.edition().speedUnitsLabel) {
+        auto* units = new GapLabel(area, "Label1", f_.caption("Label1"));
+        units->anchorRows({valueBoxes[0], valueBoxes[1]});
+        g->addWidget(units, 1, 8, 2, 2);
+    }
+    g->addWidget(MakeSmallButton(area, "Command66", f_.caption("Command66")), 3, 8);
     g->addWidget(MakeSmallButton(area, "Command69", QStringLiteral(">"), kAddToList), 3, 9);
-    g->addWidget(MakeSmallButton(area, "Command67", QStringLiteral("0"), kClear), 4, 8);
+    g->addWidget(MakeSmallButton(area, "Command67", f_.caption("Command67")), 4, 8);
     g->addWidget(MakeSmallButton(area, "Command70", QStringLiteral(">"), kAddToList), 4, 9);
 
-    g->addWidget(MakeLampLegend(area, "Label41", QStringLiteral("停止左限右限零点"),
+    g->addWidget(MakeLampLegend(area, "Label41", f_.caption("Label41"),
                      {{"Shape1", kWindowTextColour}, {"Shape2", kBlackColour}, {"Shape4", kBlackColour},
-                      {"Shape3", kBlackColour}},
-                     2),
+                      {"Shape3", kBlackColour}}),
         5, 7, 1, 3);
     g->addWidget(MakeLampLegend(area, "Label63", QStringLiteral("IN1 IN2 IN3 IN4 IN5"),
                      {{"Shape5", kBlackColour}, {"Shape6", kBlackColour}, {"Shape7", kBlackColour},
-                      {"Shape8", kBlackColour}, {"Shape9", kBlackColour}},
-                     0),
+                      {"Shape8", kBlackColour}, {"Shape9", kBlackColour}}),
         6, 7, 1, 3);
 
     // The heading over the columns: new value, read-back value, status block.
-    auto* heading = new GapLabel(area, "Label7", QStringLiteral("新设值      查询值             运动相关查询"));
+    auto* heading = new GapLabel(area, "Label7", f_.caption("Label7"));
     heading->anchorColumns({firstInput, firstQuery, firstStatus});
     g->addWidget(heading, 0, 1, 1, 9);
     g->setRowStretch(7, 1);

@@ -15,12 +15,12 @@ QString SearchStepSettings(int step)
     return rate > 0 ? QString::number(rate) + QStringLiteral(",n,8,1") : QString();
 }
 
-QString SearchReportText(int foundStep)
+QString SearchReportText(int foundStep, const WindowTexts& texts)
 {
     const int rate = BaudRateOfCode(foundStep);
     if (rate <= 0)
-        return QStringLiteral("没有发现在线设备，请转换COM口重新测试！");
-    return QStringLiteral("在波特率为%1有在线设备").arg(rate);
+        return texts.message(Msg::SearchNone);
+    return texts.message(Msg::SearchFound).arg(rate);
 }
 
 DeviceSearch::DeviceSearch(PanelHost& f, QWidget* area) : QObject(area), f_(f)
@@ -51,7 +51,7 @@ void DeviceSearch::Timer3_Timer()
         f_.Timer3->setEnabled(false);
         f_.ScanStep = 0;
         f_.RunButton(QStringLiteral("Command33"));
-        f_.dialogs().message(SearchReportText(f_.ScanFound), QStringLiteral("不同波特率自动查找在线设备"), MsgButtons::Ok);
+        f_.dialogs().message(SearchReportText(f_.ScanFound, f_.texts()), f_.message(Msg::SearchTitle), MsgButtons::Ok);
         return;
     }
 

@@ -8,13 +8,14 @@
 namespace koriva {
 
 class PanelHost;
+class WindowTexts;
 
 // Settings text of a search step 1..13 ("300,n,8,1" .. "128000,n,8,1");
 // "" for any other step.
 QString SearchStepSettings(int step);
 // The report for the step that last answered; the text for no answer when
 // `foundStep` is not 1..13.
-QString SearchReportText(int foundStep);
+QString SearchReportText(int foundStep, const WindowTexts& texts);
 
 class DeviceSearch : public QObject {
     Q_OBJECT

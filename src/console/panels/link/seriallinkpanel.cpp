@@ -47,27 +47,44 @@ private:
 
 const QString kSettingsTail = QStringLiteral(",n,8,1");
 
+// The port as the user knows it, with the device it names.
+QString PortName(const PortOpenError& e)
+{
+    return e.device.isEmpty() ? QStringLiteral("COM%1").arg(e.number) : QStringLiteral("COM%1 (%2)").arg(e.number).arg(e.device);
+}
+
 } // namespace
+
+QString PortOpenErrorText(const PortOpenError& e, const WindowTexts& texts)
+{
+    switch (e.kind) {
+    case PortOpenError::Kind::None:
+        break;
+    case PortOpenError::Kind::SettingsRefused:
+        return texts.message(Msg::PortSettingsRefused).arg(PortName(e), e.settings);
+    case PortOpenError::Kind::NoDevice:
+        return texts.message(Msg::PortHasNoDevice).arg(e.number);
+    case PortOpenError::Kind::NotOpened:
+        return texts.message(Msg::PortNotOpened)
+            .arg(PortName(e), e.reason.isEmpty() ? texts.message(Msg::PortCannotOpen) : e.reason);
+    }
+    return QString();
+}
 
 SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
 {
     auto* g = new QGridLayout(frame);
     g->setHorizontalSpacing(6);
 
-    auto* label8 = new TwoRowLabel(QStringLiteral("串口号：  COM             波特率："), frame);
+    auto* label8 = new TwoRowLabel(f_.caption("Label8"), frame);
     label8->setObjectName(QStringLiteral("Label8"));
-    auto* comPort = MakeText(frame, "COM_PORT", QStringLiteral("1"), 4);
-    comPort->setToolTip(QStringLiteral(
-        "串口号与Linux串口设备的对应关系：\n"
-        "1～99：/dev/ttyS0～/dev/ttyS98（主板串口）\n"
-        "100～199：/dev/ttyUSB0～/dev/ttyUSB99（USB转串口）\n"
-        "200～299：/dev/ttyACM0～/dev/ttyACM99（USB通讯设备）"));
+    auto* comPort = MakeText(frame, "COM_PORT", f_.caption("COM_PORT"), 4);
     auto* combo2 = MakeCombo(frame, "Combo2", BaudRateTexts(), QStringLiteral("9600"), true, 7);
-    auto* openBtn = MakeButton(frame, "Command32", QStringLiteral("打开"));
-    auto* closeBtn = MakeButton(frame, "Command33", QStringLiteral("关闭"));
+    auto* openBtn = MakeButton(frame, "Command32", f_.caption("Command32"));
+    auto* closeBtn = MakeButton(frame, "Command33", f_.caption("Command33"));
     closeBtn->setEnabled(false);
-    auto* searchBtn = MakeButton(frame, "Command119", QStringLiteral("用不同波特率查询设备"));
-    auto* label10 = MakeLabel(frame, "Label10", QStringLiteral("起始/终止位为1,无硬件奇偶校验"));
+    auto* searchBtn = MakeButton(frame, "Command119", f_.caption("Command119"));
+    auto* label10 = MakeLabel(frame, "Label10", f_.caption("Label10"));
 
     g->addWidget(label8, 0, 0, 2, 1);
     g->addWidget(comPort, 0, 1);
@@ -98,14 +115,15 @@ void SerialLinkPanel::Command32_Click()
     f_.MSComm1->close();
     // A text beyond the 16-bit range leaves the number at 0 (port 1).
     const int16_t port = ToInt16(ReadTypedNumber(f_.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
-    QString error;
+    PortOpenError error;
     const bool opened = OpenCommPort(*f_.MSComm1, port, settings, &error);
     // A port that did not open leaves the panel closed, so that "打开" can be
     // tried again at once, and the user learns why.
     showOpen(opened);
     f_.Timer1->setEnabled(true);
     if (!opened)
-        f_.dialogs().message(QStringLiteral("串口打开失败！\n") + error, f_.edition().caption, MsgButtons::Ok);
+        f_.dialogs().message(f_.message(Msg::SerialOpenFailed).arg(PortOpenErrorText(error, f_.texts())),
+            f_.edition().caption, MsgButtons::Ok);
 }
 
 void SerialLinkPanel::Command33_Click()

@@ -6,6 +6,11 @@ class QGroupBox;
 
 namespace koriva {
 
+struct PortOpenError;
+
+// Why a port did not open, in the words of the edition's language.
+QString PortOpenErrorText(const PortOpenError& error, const WindowTexts& texts);
+
 class SerialLinkPanel : public LinkPanel {
     Q_OBJECT
 public:

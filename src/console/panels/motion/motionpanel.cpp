@@ -14,6 +14,7 @@ namespace koriva {
 
 namespace {
 
+// The same in every edition.
 const QString kAddToList = QStringLiteral("加入高级命令");
 const QString kCaptureTip = QStringLiteral("添加IO取代命令");
 
@@ -97,6 +98,8 @@ void MotionPanel::buildLayout(QWidget* area)
     g->setHorizontalSpacing(2);
     g->setVerticalSpacing(3);
 
+    auto caption = [this](const char* name) { return f_.caption(name); };
+    auto button = [area, &caption](const char* name) { return MakeFitButton(area, name, caption(name)); };
     auto text = [area](const char* name, const char* initial, int chars) {
         auto* t = MakeText(area, name, QString::fromUtf8(initial));
         FixWidthChars(t, chars);
@@ -121,60 +124,60 @@ void MotionPanel::buildLayout(QWidget* area)
     enum { kCaption, kValue, kAbs, kCapture, kRun, kAdd, kStop, kStopSide };
 
     // Row 1: move by a signed pulse count, or to an absolute position.
-    g->addWidget(MakeLabel(area, "Label20", QStringLiteral("位置运动: 正/负方向脉冲数:")), 0, kCaption);
+    g->addWidget(MakeLabel(area, "Label20", caption("Label20")), 0, kCaption);
     g->addWidget(text("Text8", "10000", 5), 0, kValue);
-    g->addWidget(MakeFitButton(area, "Command74", QStringLiteral("绝对位置")), 0, kAbs);
+    g->addWidget(button("Command74"), 0, kAbs);
     g->addWidget(capture("Command82"), 0, kCapture);
-    g->addWidget(MakeFitButton(area, "Command18", QStringLiteral("运动")), 0, kRun);
+    g->addWidget(button("Command18"), 0, kRun);
     g->addWidget(addToList("Command38"), 0, kAdd);
 
     // Row 2: direction and pulse count.
-    auto* label21 = new GapLabel(area, "Label21", QStringLiteral("方向:          脉冲数:"));
+    auto* label21 = new GapLabel(area, "Label21", caption("Label21"));
     label21->embed({direction("Combo3")});
     g->addWidget(label21, 1, kCaption);
     g->addWidget(text("Text9", "1000", 5), 1, kValue);
     g->addWidget(capture("Command83"), 1, kCapture);
-    g->addWidget(MakeFitButton(area, "Command19", QStringLiteral("运动")), 1, kRun);
+    g->addWidget(button("Command19"), 1, kRun);
     g->addWidget(addToList("Command39"), 1, kAdd);
 
     // Row 3: constant speed, signed.
-    g->addWidget(MakeLabel(area, "Label24", QStringLiteral("恒速运动: 正/负方向脉冲速度:")), 2, kCaption);
+    g->addWidget(MakeLabel(area, "Label24", caption("Label24")), 2, kCaption);
     g->addWidget(text("Text10", "10000", 5), 2, kValue);
     g->addWidget(capture("Command84"), 2, kCapture);
-    g->addWidget(MakeFitButton(area, "Command20", QStringLiteral("运动")), 2, kRun);
+    g->addWidget(button("Command20"), 2, kRun);
     g->addWidget(addToList("Command40"), 2, kAdd);
 
     // Row 4: direction, then r/min (its own button) or pulses per second.
     auto* row4 = hbox();
     row4->addWidget(direction("Combo4"));
-    auto* label25 = new GapLabel(area, "Label25", QStringLiteral("方向+                 或脉冲:"));
-    label25->embed({text("Text41", "500", 4), MakeFitButton(area, "Command34", QStringLiteral("转/分"))});
+    auto* label25 = new GapLabel(area, "Label25", caption("Label25"));
+    label25->embed({text("Text41", "500", 4), button("Command34")});
     row4->addWidget(label25);
     row4->addStretch(1);
     g->addLayout(row4, 3, kCaption, 1, 2);
     g->addWidget(text("Text11", "10000", 5), 3, kAbs);
     g->addWidget(capture("Command85"), 3, kCapture);
-    g->addWidget(MakeFitButton(area, "Command21", QStringLiteral("运动")), 3, kRun);
+    g->addWidget(button("Command21"), 3, kRun);
     g->addWidget(addToList("Command41"), 3, kAdd);
 
     // Row 5: homing; "归零2" stands in the column of the motion buttons.
     auto* row5 = hbox();
-    row5->addWidget(new QLabel(QStringLiteral("查找零点: 方向:"), area));
+    row5->addWidget(MakeLabel(area, "Label37", caption("Label37")));
     row5->addWidget(direction("Combo5"));
-    row5->addWidget(MakeFitButton(area, "Command76", QStringLiteral("归零1")));
-    row5->addWidget(MakeFitButton(area, "Command75", QStringLiteral("归零3")));
+    row5->addWidget(button("Command76"));
+    row5->addWidget(button("Command75"));
     row5->addStretch(1);
     g->addLayout(row5, 4, kCaption, 1, 3);
     g->addWidget(capture("Command86"), 4, kCapture);
-    g->addWidget(MakeFitButton(area, "Command7", QStringLiteral("归零2")), 4, kRun);
+    g->addWidget(button("Command7"), 4, kRun);
     g->addWidget(addToList("Command42"), 4, kAdd);
 
     // Row 6: change the speed while moving.
-    auto* label27 = new GapLabel(area, "Label27", QStringLiteral("运动中改变速度:  新速度            PLUS/S"));
+    auto* label27 = new GapLabel(area, "Label27", caption("Label27"));
     label27->embed({text("Text30", "10000", 5)});
     g->addWidget(label27, 5, kCaption, 1, 3);
     g->addWidget(capture("Command87"), 5, kCapture);
-    g->addWidget(MakeFitButton(area, "Command65", QStringLiteral("执行")), 5, kRun);
+    g->addWidget(button("Command65"), 5, kRun);
     g->addWidget(addToList("Command68"), 5, kAdd);
 
     // The two stop buttons, each as tall as three rows.
@@ -188,45 +191,45 @@ void MotionPanel::buildLayout(QWidget* area)
         v->addStretch(1);
         return v;
     };
-    g->addWidget(new WrapButton(area, "Command22", QStringLiteral("减速停止"), 2), 0, kStop, 3, 1);
+    g->addWidget(new WrapButton(area, "Command22", caption("Command22"), 2), 0, kStop, 3, 1);
     g->addLayout(stopSide("Command44", "Command89"), 0, kStopSide, 3, 1);
-    g->addWidget(new WrapButton(area, "Command23", QStringLiteral("立即停止"), 2), 3, kStop, 3, 1);
+    g->addWidget(new WrapButton(area, "Command23", caption("Command23"), 2), 3, kStop, 3, 1);
     g->addLayout(stopSide("Command45", "Command90"), 3, kStopSide, 3, 1);
 
     // Speed-change factor.
     auto* factor = hbox();
-    factor->addWidget(MakeFitButton(area, "Command91", QStringLiteral("固定加减速因子设定")));
+    factor->addWidget(button("Command91"));
     factor->addWidget(text("Text32", "500", 5));
-    factor->addWidget(MakeFitButton(area, "Command92", QStringLiteral("按因子加速1次")));
+    factor->addWidget(button("Command92"));
     factor->addWidget(capture("Command97"));
-    factor->addWidget(MakeFitButton(area, "Command93", QStringLiteral("按因子减速1次")));
+    factor->addWidget(button("Command93"));
     factor->addWidget(capture("Command98"));
     factor->addStretch(1);
     g->addLayout(factor, 6, 0, 1, 8);
 
     // IO substitution: pattern, stored command, read back, download.
-    auto* ioLabel = new QLabel(QStringLiteral("IO控制:"), area);
+    auto* ioLabel = MakeLabel(area, "Label61", caption("Label61"));
     auto* combo8 = MakeCombo(area, "Combo8", InputPatternTexts(), QStringLiteral("00001"), true, 0);
     FixWidthChars(combo8, 5);
-    auto* patternHeading = new GapLabel(area, "LabelPattern", QStringLiteral("IN序号  54321"));
+    auto* patternHeading = new GapLabel(area, "Label64", caption("Label64"));
     patternHeading->anchorColumns({ioLabel, combo8});
     g->addWidget(patternHeading, 7, 0, 1, 8);
 
     auto* io = hbox();
     io->addWidget(ioLabel);
     io->addWidget(combo8);
-    io->addWidget(new QLabel(QStringLiteral("＝命令"), area));
+    io->addWidget(MakeLabel(area, "Label3", caption("Label3")));
     io->addWidget(MakeText(area, "Text31", QString(), 10), 1);
     io->addWidget(MakeSmallButton(area, "Command88", QStringLiteral("?")));
-    auto* download = MakeButton(area, "Command81", QStringLiteral("下载"));
+    auto* download = MakeButton(area, "Command81", caption("Command81"));
     download->setFixedWidth(download->fontMetrics().horizontalAdvance(download->text()) + 10);
     io->addWidget(download);
     g->addLayout(io, 8, 0, 1, 8);
 
     auto* maxSpeed = hbox();
-    maxSpeed->addWidget(new QLabel(QStringLiteral("设定该IO最大速度"), area));
+    maxSpeed->addWidget(MakeLabel(area, "Label2", caption("Label2")));
     maxSpeed->addWidget(text("Text43", "10000", 5));
-    maxSpeed->addWidget(MakeFitButton(area, "Command120", QStringLiteral("设定")));
+    maxSpeed->addWidget(button("Command120"));
     maxSpeed->addStretch(1);
     g->addLayout(maxSpeed, 9, 0, 1, 8);
 

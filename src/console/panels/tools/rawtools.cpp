@@ -41,33 +41,33 @@ RawTools::RawTools(PanelHost& f, QWidget* area) : QObject(area), f_(f)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);
 
-    Label4 = MakeLabel(area, "Label4", QStringLiteral("字符串：               16进制："));
+    Label4 = MakeLabel(area, "Label4", f_.caption("Label4"));
     Text5 = MakeText(area, "Text5", QString(), 8);
     Text1 = MakeText(area, "Text1", QString(), 14);
     Text2 = MakeText(area, "Text2", QString(), 3);
     Text3 = MakeText(area, "Text3", QString(), 3);
-    Text5->setToolTip(QStringLiteral("字符串"));
-    Text1->setToolTip(QStringLiteral("16进制"));
 
-    auto* cmd1 = MakeButton(area, "Command1", QStringLiteral("发16进制"));
-    auto* cmd11 = MakeButton(area, "Command11", QStringLiteral("发送RTU"));
-    auto* cmd10 = MakeButton(area, "Command10", QStringLiteral("发送ASC"));
-    auto* cmd37 = MakeButton(area, "Command37", QStringLiteral("发字符串"));
+    auto button = [this, area](const char* name) { return MakeButton(area, name, f_.caption(name)); };
+    auto* cmd1 = button("Command1");
+    auto* cmd11 = button("Command11");
+    auto* cmd10 = button("Command10");
+    auto* cmd37 = button("Command37");
     auto* cmd8 = MakeButton(area, "Command8", QStringLiteral("CRC-L/H"));
     auto* cmd2 = MakeButton(area, "Command2", QStringLiteral("CRC-H/L"));
-    auto* cmd5 = MakeButton(area, "Command5", QStringLiteral("转16进制"));
-    auto* cmd36 = MakeButton(area, "Command36", QStringLiteral("清空接收内容"));
-    auto* cmd6 = MakeButton(area, "Command6", QStringLiteral("清空发送内容"));
+    auto* cmd5 = button("Command5");
+    auto* cmd36 = button("Command36");
+    auto* cmd6 = button("Command6");
+    // The add-to-list buttons are the same in every edition.
     auto* add79 = MakeSmallButton(area, "Command79", QStringLiteral(">"), QStringLiteral("添加高级命令"));
     auto* add77 = MakeSmallButton(area, "Command77", QStringLiteral(">"), QStringLiteral("添加高级命令"));
     auto* add80 = MakeSmallButton(area, "Command80", QStringLiteral(">"), QStringLiteral("添加高级命令"));
 
     // Text entry: the plain text on the left, the hex text on the right.
-    // The label's blanks place "16进制：" over the hex box.
+    // The label's blanks place its second word over the hex box.
     v->addWidget(Label4);
     auto* entries = new QHBoxLayout;
     entries->setSpacing(3);
-    const QString overText5 = Label4->text().left(Label4->text().indexOf(QStringLiteral("16")));
+    const QString overText5 = Label4->text().chopped(SplitAtWidestGap(Label4->text()).second.size());
     Text5->setFixedWidth(std::max(Label4->fontMetrics().horizontalAdvance(overText5) - entries->spacing(), 60));
     entries->addWidget(Text5);
     entries->addWidget(Text1, 1);
@@ -134,7 +134,7 @@ bool RawTools::sendHex(HexFraming framing)
         return true;   // nothing typed: a flag set by ">" waits for the next list step
     const Bytes request = ParseHexText(Text1->text());
     if (request.empty()) {
-        f_.dialogs().message(QStringLiteral("16进制内容为空，命令未发送。"), f_.systemTitle(), MsgButtons::Ok);
+        f_.dialogs().message(f_.message(Msg::HexEmptyNotSent), f_.systemTitle(), MsgButtons::Ok);
         return false;
     }
     Bytes frame;
@@ -184,8 +184,7 @@ bool RawTools::Command37_Click()
     }
     const std::optional<Bytes> bytes = SingleByteChars(text);
     if (!bytes) {
-        f_.dialogs().message(QStringLiteral("字符串中含有汉字等双字节字符，无法逐字节发送，命令未发送。"), f_.systemTitle(),
-            MsgButtons::Ok);
+        f_.dialogs().message(f_.message(Msg::StringNotSingleByte), f_.systemTitle(), MsgButtons::Ok);
         return false;
     }
     f_.SendComm(*bytes);
@@ -196,7 +195,13 @@ bool RawTools::Command8_Click()
 {
     const Bytes bytes = ParseHexText(Text1->text());
     if (bytes.empty()) {
-        f_.dialogs().message(QStringLiteral("16进制内容为空，无法计算校验码。"), f_.systemTitle(), MsgButtons::Ok);
+        if (f_.edition().blankCrcEmptiesBoxes) {
+            // No bytes, no checksum: both boxes emptied, nothing said.
+            Text2->clear();
+            Text3->clear();
+            return true;
+        }
+        f_.dialogs().message(f_.message(Msg::HexEmptyNoCrc), f_.systemTitle(), MsgButtons::Ok);
         return false;
     }
     const QString digits = CalcCrc16(bytes).text();   // low byte first

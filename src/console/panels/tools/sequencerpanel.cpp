@@ -21,13 +21,6 @@
 
 namespace koriva {
 
-namespace {
-
-const QString kOpenFilter = QStringLiteral("txt文件(*.txt)|*.txt|所有文件(*.*)|*.*||");
-const QString kSaveFilter = QStringLiteral("TXT文件(*.TXT)|*.TXT|所有文件(*.*)|*.*||");
-
-} // namespace
-
 SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
 {
     auto* v = new QVBoxLayout(area);
@@ -39,18 +32,19 @@ SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setMinimumHeight(List1->fontMetrics().height() * 4);
 
-    Check1 = MakeCheck(area, "Check1", QStringLiteral("按行循环执行命令"));
+    Check1 = MakeCheck(area, "Check1", f_.caption("Check1"));
 
     // The interval box sits in the gap of its label: "隔 [1000] MS". The
     // label keeps its whole text; the two words are shown around the box.
-    Label59 = MakeLabel(area, "Label59", QStringLiteral("隔          MS"));
+    Label59 = MakeLabel(area, "Label59", f_.caption("Label59"));
     Text22 = MakeText(Label59, "Text22", QStringLiteral("1000"), 0);
     {
         QPalette hidden = Label59->palette();
         hidden.setColor(QPalette::WindowText, Qt::transparent);
         Label59->setPalette(hidden);
-        auto* before = new QLabel(QStringLiteral("隔"), Label59);
-        auto* after = new QLabel(QStringLiteral("MS"), Label59);
+        const auto [beforeText, afterText] = SplitAtWidestGap(Label59->text());
+        auto* before = new QLabel(beforeText, Label59);
+        auto* after = new QLabel(afterText, Label59);
         for (QLabel* word : {before, after}) {
             QPalette shown = word->palette();
             shown.setColor(QPalette::WindowText, area->palette().color(QPalette::WindowText));
@@ -67,8 +61,8 @@ SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(
         Label59->setMinimumSize(inLabel->sizeHint());
     }
 
-    Command54 = MakeButton(area, "Command54", QStringLiteral("打开文件"));
-    Command55 = MakeButton(area, "Command55", QStringLiteral("命令另存为"));
+    Command54 = MakeButton(area, "Command54", f_.caption("Command54"));
+    Command55 = MakeButton(area, "Command55", f_.caption("Command55"));
 
     auto* run = new QHBoxLayout;
     run->setSpacing(4);
@@ -83,6 +77,7 @@ SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(
     v->addLayout(run);
     v->addLayout(files);
 
+    // The popup menu is the same in every edition.
     MenuCMD = new QMenu(QStringLiteral("命令操作"), area);
     MenuCMD->setObjectName(QStringLiteral("MenuCMD"));
     DelectList = MenuCMD->addAction(QStringLiteral("删除"));
@@ -122,7 +117,7 @@ void SequencerPanel::Check1_Click()
         Text22->setEnabled(false);
         const std::optional<int> interval = SequencerInterval(Text22->text());
         if (!interval) {
-            f_.dialogs().message(QStringLiteral("时间间隔超出范围,请设置0-65535之间的毫秒数"), f_.systemTitle(), MsgButtons::Ok);
+            f_.dialogs().message(f_.message(Msg::IntervalOutOfRange), f_.systemTitle(), MsgButtons::Ok);
             return;
         }
         f_.Timer2->setInterval(*interval);
@@ -176,14 +171,14 @@ void SequencerPanel::DelectAll_Click()
 
 void SequencerPanel::Command54_Click()
 {
-    const QString name = f_.dialogs().openFileName(QStringLiteral("打开文件"), kOpenFilter);
+    const QString name = f_.dialogs().openFileName(f_.message(Msg::OpenTitle), f_.message(Msg::OpenFilter));
     if (name.isEmpty())
         return;
     std::optional<QStringList> lines;
     if (FileExists(name))
         lines = ReadTextLinesFile(name);
     if (!lines) {
-        f_.dialogs().message(QStringLiteral("文件名无效,请重新打开!"), f_.edition().caption, MsgButtons::Ok);
+        f_.dialogs().message(f_.message(Msg::InvalidFileName), f_.edition().caption, MsgButtons::Ok);
         return;
     }
     List1->clear();
@@ -192,18 +187,19 @@ void SequencerPanel::Command54_Click()
 
 void SequencerPanel::Command55_Click()
 {
-    const QString name = f_.dialogs().saveFileName(QStringLiteral("保存文件"), kSaveFilter);
+    const QString name = f_.dialogs().saveFileName(f_.message(Msg::SaveTitle), f_.message(Msg::SaveFilter));
     if (name.isEmpty())
         return;
     if (FileExists(name)
-        && f_.dialogs().message(QStringLiteral("是否覆盖文件？"), QStringLiteral("文件保存"), MsgButtons::YesNo) != MsgResult::Yes)
+        && f_.dialogs().message(f_.message(Msg::OverwriteQuestion), f_.message(Msg::OverwriteTitle), MsgButtons::YesNo)
+               != MsgResult::Yes)
         return;
     QStringList lines;
     lines.reserve(List1->count());
     for (int i = 0; i < List1->count(); ++i)
         lines << List1->item(i)->text();
     if (!WriteTextLinesFile(name, lines))
-        f_.dialogs().message(QStringLiteral("文件保存失败,原文件未改动!"), QStringLiteral("文件保存"), MsgButtons::Ok);
+        f_.dialogs().message(f_.message(Msg::SaveFailed), f_.message(Msg::OverwriteTitle), MsgButtons::Ok);
 }
 
 } // namespace koriva
