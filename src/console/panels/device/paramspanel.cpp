@@ -72,7 +72,7 @@ ParamsPanel::ParamsPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
     };
     std::vector<QWidget*> setButtons;
     QWidget* firstInput = nullptr;
-    QWidget* firstQuery = nullptr;
+    QWidget* firstReadBack = nullptr;
     int r = 1;
     for (const ParamRow& p : params) {
         auto* set = MakeFitButton(area, p.set, f_.caption(p.set));
@@ -90,7 +90,7 @@ ParamsPanel::ParamsPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
         g->addWidget(readBack, r, 3);
         if (!firstInput) {
             firstInput = input;
-            firstQuery = query;
+            firstReadBack = readBack;
         }
         ++r;
     }
@@ -147,7 +147,7 @@ ParamsPanel::ParamsPanel(PanelHost& f, QWidget* area) : QObject(area), f_(f)
 
     // The heading over the columns: new value, read-back value, status block.
     auto* heading = new GapLabel(area, "Label7", f_.caption("Label7"));
-    heading->anchorColumns({firstInput, firstQuery, firstStatus});
+    heading->anchorColumns({firstInput, firstReadBack, firstStatus});
     g->addWidget(heading, 0, 1, 1, 9);
     g->setRowStretch(7, 1);
     g->setColumnStretch(10, 1);
