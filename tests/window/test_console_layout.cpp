@@ -53,3 +53,29 @@ TEST(ConsoleLayout, EveryEditionFitsA1366x768Screen)
         SaveShot(t.f.get(), e.program);
     }
 }
+
+// At 150 % scaling the same screen holds two thirds of the logical pixels:
+// the tab keeps its size and scrolls instead of squeezing its frames.
+TEST(ConsoleLayout, ScrollsWhenScaledTo150Percent)
+{
+    ConsoleFixture t(SerialCnEdition());
+    t.f->resize(kWidth * 2 / 3, kHeight * 2 / 3);
+    t.f->show();
+    QApplication::processEvents();
+    auto* scroll = t.f->findChild<QScrollArea*>(QStringLiteral("ConsoleScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    const QSize need = scroll->widget()->minimumSizeHint();
+    EXPECT_GE(scroll->widget()->width(), need.width());
+    EXPECT_GE(scroll->widget()->height(), need.height());
+    // Scrolled to the far corner, the settings frame is there to use.
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    auto* frame5 = t.f->findChild<QGroupBox*>(QStringLiteral("Frame5"));
+    const QRect shown = scroll->viewport()->rect();
+    const QRect at(frame5->mapTo(scroll->viewport(), QPoint(0, 0)), frame5->size());
+    EXPECT_TRUE(shown.intersects(at));
+    SaveShot(t.f.get(), QStringLiteral("scaled_150"));
+}

@@ -96,6 +96,32 @@ TEST(SettingsPanel, EveryButtonSendsItsFrame)
     });
 }
 
+// Of these codes only 43 and 47 hex have a send-log line; replies with 47 hex
+// get theirs in the receive log, the others show as dumps only.
+TEST(SettingsPanel, LogLinesOfTheSettingsCodes)
+{
+    ConsoleFixture fx;
+    fx.click("Command113");
+    EXPECT_TRUE(fx.f->RichTextBox2->text().contains(QStringLiteral("查询输入状态:")));
+    fx.click("Command96");
+    EXPECT_TRUE(fx.f->RichTextBox2->text().startsWith(QStringLiteral("SndAsc:")));
+    EXPECT_TRUE(fx.f->RichTextBox2->text().contains(QStringLiteral("出厂设置命令:")));
+    const int before = fx.f->RichTextBox2->text().count(QLatin1Char('\n'));
+    fx.click("Command112");
+    EXPECT_EQ(fx.f->RichTextBox2->text().count(QLatin1Char('\n')), before + 2) << "the two dump lines only";
+
+    for (const Bytes& reply : {Bytes{0x01, 0x47, 0x02, 0x01, 0x01}, Bytes{0x01, 0x47, 0x00}}) {
+        fx.f->RichTextBox1->clear();
+        const Bytes frame = RtuFrame(reply);
+        fx.f->CommRec(frame, int(frame.size()));
+        EXPECT_TRUE(fx.f->RichTextBox1->text().contains(QStringLiteral("出厂设置命令:")));
+    }
+    fx.f->RichTextBox1->clear();
+    const Bytes powerLoss = RtuFrame(Bytes{0x01, 0x53, 0x02, 0x00, 0x00});
+    fx.f->CommRec(powerLoss, int(powerLoss.size()));
+    EXPECT_EQ(fx.f->RichTextBox1->text().count(QLatin1Char('\n')), 2) << "the two dump lines only";
+}
+
 // Texts that name no code, and addresses that do not fit, send nothing.
 TEST(SettingsPanel, RefusedTextsAndAddresses)
 {
