@@ -31,7 +31,7 @@ SettingsPanel::SettingsPanel(PanelHost& f, QWidget* frame) : QObject(frame), f_(
     buildLayout(frame);
     SettingsParts parts;
     parts.saveParameters = f_.edition().saveParametersButton;
-    requests_ = new SettingsRequests(f_, parts, this);
+    new SettingsRequests(f_, parts, this);   // owned by the panel
 }
 
 void SettingsPanel::buildLayout(QWidget* frame)

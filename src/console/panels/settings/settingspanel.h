@@ -11,19 +11,15 @@ class QWidget;
 namespace koriva {
 
 class PanelHost;
-class SettingsRequests;
 
 class SettingsPanel : public QObject {
     Q_OBJECT
 public:
     SettingsPanel(PanelHost& f, QWidget* frame);
 
-    SettingsRequests* requests() const { return requests_; }
-
 private:
     void buildLayout(QWidget* frame);
     PanelHost& f_;
-    SettingsRequests* requests_ = nullptr;
 };
 
 } // namespace koriva
