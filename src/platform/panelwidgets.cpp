@@ -128,11 +128,20 @@ void GapLabel::paintEvent(QPaintEvent* e)
         return;
     }
     const QStringList words = Words(text());
+    // Columns: each word at its anchor, moved left where it would run into
+    // the next word (a long word over a narrow column).
+    std::vector<int> xs(size_t(words.size()), 0);
+    for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        QWidget* a = size_t(i) < anchors_.size() ? anchors_[size_t(i)] : nullptr;
+        int x = a ? originOf(a).x() : 0;
+        if (i + 1 < words.size())
+            x = std::min(x, xs[size_t(i + 1)] - fm.horizontalAdvance(words[i]) - fm.horizontalAdvance(QLatin1Char(' ')));
+        xs[size_t(i)] = std::max(0, x);
+    }
     for (qsizetype i = 0; i < words.size(); ++i) {
         QWidget* a = size_t(i) < anchors_.size() ? anchors_[size_t(i)] : nullptr;
         if (mode_ == Mode::Columns) {
-            const int x = a ? originOf(a).x() : 0;
-            p.drawText(x, baselineMid, words[i]);
+            p.drawText(xs[size_t(i)], baselineMid, words[i]);
         } else {
             const int y = a ? originOf(a).y() + (a->height() - fm.height()) / 2 + fm.ascent()
                             : baselineMid + int(i) * fm.height();
@@ -144,16 +153,26 @@ void GapLabel::paintEvent(QPaintEvent* e)
 // ---------------------------------------------------------------- WrapButton
 
 WrapButton::WrapButton(QWidget* parent, const char* name, const QString& caption, int charsPerLine)
-    : QPushButton(caption, parent), charsPerLine_(std::max(1, charsPerLine))
+    : QPushButton(caption, parent), charsPerLine_(std::max(0, charsPerLine))
 {
     setObjectName(QLatin1String(name));
     setAutoDefault(false);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Fixed, charsPerLine_ > 0 ? QSizePolicy::Expanding : QSizePolicy::Fixed);
 }
 
 QStringList WrapButton::lines() const
 {
     const QString t = text();
+    if (charsPerLine_ == 0) {
+        // Two lines, broken at the blank nearest the middle.
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t.at(i) == u' ' && (best < 0 || qAbs(i - t.size() / 2) < qAbs(best - t.size() / 2)))
+                best = i;
+        if (best < 0)
+            return {t};
+        return {t.left(best).trimmed(), t.mid(best + 1).trimmed()};
+    }
     if (t.contains(QLatin1Char(' ')))
         return t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList out;
@@ -169,7 +188,7 @@ QSize WrapButton::sizeHint() const
     int w = 0;
     for (const QString& line : l)
         w = std::max(w, fm.horizontalAdvance(line));
-    return {w + 10, int(std::max<qsizetype>(1, l.size())) * fm.height() + 10};
+    return {w + 10, int(std::max<qsizetype>(1, l.size())) * fm.height() + (charsPerLine_ > 0 ? 10 : 6)};
 }
 
 QSize WrapButton::minimumSizeHint() const
@@ -253,8 +272,17 @@ QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& c
 
 // ---------------------------------------------------------------- widths
 
-QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& caption, const QString& tip,
+                           int wrapAbove)
 {
+    const QFontMetrics fm = parent->fontMetrics();
+    if (wrapAbove > 0 && caption.contains(QLatin1Char(' ')) && fm.horizontalAdvance(caption) > wrapAbove) {
+        auto* w = new WrapButton(parent, name, caption, 0);
+        if (!tip.isEmpty())
+            w->setToolTip(tip);
+        w->setFixedSize(w->sizeHint());
+        return w;
+    }
     auto* b = MakeButton(parent, name, caption, tip);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 10);
     return b;
@@ -278,6 +306,20 @@ void FixWidthChars(QWidget* box, int chars)
         w += 20;
     box->setMinimumWidth(0);
     box->setFixedWidth(w);
+}
+
+QLineEdit* MakeFixedText(QWidget* parent, const char* name, const QString& text, int chars)
+{
+    auto* t = MakeText(parent, name, text);
+    FixWidthChars(t, chars);
+    return t;
+}
+
+QComboBox* MakeDirectionCombo(QWidget* parent, const char* name)
+{
+    auto* c = MakeCombo(parent, name, {QStringLiteral("0"), QStringLiteral("1")}, QStringLiteral("0"), true, 0);
+    FixWidthChars(c, 2);
+    return c;
 }
 
 } // namespace koriva

@@ -53,21 +53,23 @@ private:
     std::vector<QWidget*> anchors_;   // Embed: the embedded controls
 };
 
-// A push button whose caption wraps inside its width (a tall, narrow stop
-// button): one line per word when the caption has blanks, else one line per
-// `charsPerLine` characters; text() is the caption as given.
+// A push button whose caption wraps inside its width; text() is the caption
+// as given. A tall, narrow stop button (`charsPerLine` > 0) shows one line
+// per word when the caption has blanks, else one line per `charsPerLine`
+// characters; a two-line button (`charsPerLine` 0) breaks its caption at the
+// blank nearest its middle.
 class WrapButton : public QPushButton {
     Q_OBJECT
 public:
     WrapButton(QWidget* parent, const char* name, const QString& caption, int charsPerLine);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    QStringList lines() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    QStringList lines() const;
     int charsPerLine_;
 };
 
@@ -79,11 +81,17 @@ private:
 QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
                         const std::vector<std::pair<const char*, uint32_t>>& lamps);
 
-// A button just wide enough for its caption.
-QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {});
+// A button just wide enough for its caption. With `wrapAbove` > 0, a caption
+// with blanks that is wider than `wrapAbove` pixels is shown in two lines.
+QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& caption, const QString& tip = {},
+                           int wrapAbove = 0);
 // Gives every widget the width of the widest (a column of buttons).
 void MatchWidths(const std::vector<QWidget*>& widgets);
 // Fixes the width of a box to `chars` digits.
 void FixWidthChars(QWidget* box, int chars);
+// A text box `chars` digits wide.
+QLineEdit* MakeFixedText(QWidget* parent, const char* name, const QString& text, int chars);
+// An editable direction box: text "0", items "0" and "1", two digits wide.
+QComboBox* MakeDirectionCombo(QWidget* parent, const char* name);
 
 } // namespace koriva

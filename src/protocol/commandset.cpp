@@ -1,4 +1,5 @@
 #include "protocol/commandset.h"
+#include "common/hextext.h"
 
 #include <algorithm>
 #include <array>
@@ -229,6 +230,35 @@ uint8_t CanBaudRateCode(const QString& text)
 {
     const qsizetype i = CanBaudRateTexts().indexOf(text);
     return i < 0 ? 0 : uint8_t(i + 1);
+}
+
+const QStringList& PowerLossModeTexts(Language language)
+{
+    static const QStringList chinese = {QStringLiteral("掉电不保存"), QStringLiteral("掉电保存上电不运行"),
+                                        QStringLiteral("掉电保存,上电运行")};
+    // The second mode saves (01): its text says so.
+    static const QStringList english = {QStringLiteral("Power off not saved"),
+                                        QStringLiteral("Power off saved,power on no run"),
+                                        QStringLiteral("Power off saved,power on run")};
+    return language == Language::English ? english : chinese;
+}
+
+std::optional<std::pair<uint8_t, uint8_t>> PowerLossModeBytes(const QString& text, Language language)
+{
+    // save at power loss, run at power-up
+    static constexpr std::pair<uint8_t, uint8_t> kBytes[] = {{0, 0}, {1, 0}, {1, 1}};
+    const qsizetype i = PowerLossModeTexts(language).indexOf(text);
+    if (i < 0)
+        return std::nullopt;
+    return kBytes[i];
+}
+
+Bytes CanSendData(const QString& hexText)
+{
+    Bytes data = ParseHexText(hexText);
+    if (data.size() > kCanSendMaxBytes)
+        data.resize(kCanSendMaxBytes);
+    return data;
 }
 
 uint8_t InputPattern(const QString& text)

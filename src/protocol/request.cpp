@@ -119,6 +119,38 @@ std::optional<uint8_t> CanBaudRateChoice(const QString& text)
     return code ? std::optional<uint8_t>(code) : std::nullopt;
 }
 
+namespace {
+
+std::optional<uint8_t> PowerLossByte(const QString& text, Language language, bool save)
+{
+    const auto bytes = PowerLossModeBytes(text, language);
+    if (!bytes)
+        return std::nullopt;
+    return save ? bytes->first : bytes->second;
+}
+
+} // namespace
+
+std::optional<uint8_t> PowerLossSaveChoice(const QString& text)
+{
+    return PowerLossByte(text, Language::Chinese, true);
+}
+
+std::optional<uint8_t> PowerLossRunChoice(const QString& text)
+{
+    return PowerLossByte(text, Language::Chinese, false);
+}
+
+std::optional<uint8_t> PowerLossSaveChoiceEnglish(const QString& text)
+{
+    return PowerLossByte(text, Language::English, true);
+}
+
+std::optional<uint8_t> PowerLossRunChoiceEnglish(const QString& text)
+{
+    return PowerLossByte(text, Language::English, false);
+}
+
 bool IsRtuFramingText(const QString& combo7Text)
 {
     return combo7Text == QLatin1String("Modbus RTU");

@@ -3,6 +3,7 @@
 // code it sends, where the address and each data field come from and which
 // dispatch tails it has. One generic handler runs every row.
 #include "common/bytes.h"
+#include "common/language.h"
 #include <QString>
 #include <functional>
 #include <optional>
@@ -52,6 +53,22 @@ std::optional<uint8_t> SetBaudRateChoice(const QString& text);
 std::optional<uint8_t> CanBaudRateChoice(const QString& text);
 inline Field SetBaudRate(const char* box) { return Coded(box, SetBaudRateChoice); }
 inline Field CanBaudRate(const char* box) { return Coded(box, CanBaudRateChoice); }
+// The two bytes of a power-loss mode text (save, then run): any text that is
+// none of the modes is refused.
+std::optional<uint8_t> PowerLossSaveChoice(const QString& text);
+std::optional<uint8_t> PowerLossRunChoice(const QString& text);
+std::optional<uint8_t> PowerLossSaveChoiceEnglish(const QString& text);
+std::optional<uint8_t> PowerLossRunChoiceEnglish(const QString& text);
+// The save and run bytes of the power-loss mode, compared with the modes of
+// the window's language.
+inline Field PowerLossSave(const char* box, Language language = Language::Chinese)
+{
+    return Coded(box, language == Language::English ? PowerLossSaveChoiceEnglish : PowerLossSaveChoice);
+}
+inline Field PowerLossRun(const char* box, Language language = Language::Chinese)
+{
+    return Coded(box, language == Language::English ? PowerLossRunChoiceEnglish : PowerLossRunChoice);
+}
 inline Field Pattern(const char* box) { return {FieldKind::Pattern, box}; }
 
 enum Tail : unsigned {

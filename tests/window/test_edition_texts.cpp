@@ -127,9 +127,43 @@ std::vector<Row> SharedRows()
         {"Label64", S("IN NO") + B(3) + S("54321"), kNoTip, S("IN序号") + B(2) + S("54321"), kNoTip},
         {"Label2", S("Set IO max speed"), kNoTip, S("设定该IO最大速度"), kNoTip},
         {"Label3", S("＝CMD"), kNoTip, S("＝命令"), kNoTip},
-        // Frame5 and Frame7 captions.
-        {"Frame5", S("Other"), {}, S("其他"), {}},
+        // Frame7.
         {"Frame7", S("Closed control"), {}, S("闭环控制"), {}},
+        {"Command73", S("Move dir set"), kNoTip, S("控制方向"), kNoTip},
+        {"Command71", S("Gear denominator"), kNoTip, S("齿轮分母"), kNoTip},
+        {"Command56", S("Have accumulated error set"), kNoTip, S("有积累误差"), kNoTip},
+        {"Command63", S("Gear molecules"), kNoTip, S("齿轮分子"), kNoTip},
+        {"Command108", S("No accumulation error set"), kNoTip, S("无积累误差"), kNoTip},
+        {"Command50", S("Encode dir set"), kNoTip, S("编码方向"), kNoTip},
+        {"Command47", S("Rel pos"), S("The encode relative position"), S("相对位置"), kNoTip},
+        {"Command46", S("Abs pos"), S("The encode abs position"), S("绝对位置"), kNoTip},
+        {"Command35", S("Close pos mov"), kNoTip, S("到闭环位置"), kNoTip},
+        {"Command107", S("Gear ratio mov"), kNoTip, S("齿轮比运动"), kNoTip},
+        {"Command4", S("X4 close mov"), kNoTip, S("4倍频运动"), kNoTip},
+        {"Text35", S("4000"), kNoTip, S("4096"), kNoTip},
+        {"Label29", S("position"), kNoTip, S("反馈位置"), kNoTip},
+        {"Label6", S("position"), kNoTip, S("反馈脉冲"), kNoTip},
+        {"Label5", S("position"), kNoTip, S("反馈脉冲"), kNoTip},
+        // Frame5.
+        {"Frame5", S("Other"), {}, S("其他"), {}},
+        {"Command114", S("normal closed"), kNoTip, S("输入常闭"), kNoTip},
+        {"Command113", S("normal open"), kNoTip, S("输入常开"), kNoTip},
+        {"Combo1", S("Power off not saved"), kNoTip, S("掉电不保存"), kNoTip},
+        {"Command112", S("power set"), kNoTip, S("掉电设置"), kNoTip},
+        {"Command111", S("No back"), kNoTip, S("通讯不返回"), kNoTip},
+        {"Command96", S("Restore default"), S("Restore default settings"), S("出厂设置"), kNoTip},
+        {"Command110", S("K2"), kNoTip, S("K2开"), kNoTip},
+        {"Command109", S("(Brake)K1"), kNoTip, S("(刹车)K1开"), kNoTip},
+        {"Command106", S("HEX to CAN send out"), kNoTip, S("HEX到CAN发送"), kNoTip},
+        {"Command105", S("Default len"), kNoTip, S("回协议长"), kNoTip},
+        {"Command104", S("Rec 8byte"), kNoTip, S("回8byte长"), kNoTip},
+        {"Command103", S("Have CRC"), kNoTip, S("有校验检查"), kNoTip},
+        {"Command102", S("No CRC"), kNoTip, S("无校验检查"), kNoTip},
+        {"Command101", S("Extended"), kNoTip, S("扩展帧"), kNoTip},
+        {"Command100", S("Standard"), kNoTip, S("标准帧"), kNoTip},
+        {"Command95", S("CAN speed"), kNoTip, S("CAN波特率"), kNoTip},
+        {"Label16", S("Input normal open/closed") + B(93) + S("RS232/485 MODBUS setting:"), kNoTip,
+         S("输入信号常开常闭设置：") + B(94) + S("RS232/485 MODBUS通讯相关设置："), kNoTip},
     };
 }
 
@@ -196,11 +230,17 @@ void ExpectTheSameInEveryEdition(const FrmMain& f)
         {"Text27", "0"}, {"Text28", "0"}, {"Command88", "?"}, {"Combo3", "0"}, {"Combo4", "0"}, {"Combo5", "0"},
         {"Combo8", "00001"}, {"Text8", "10000"}, {"Text10", "10000"}, {"Text11", "10000"}, {"Text30", "10000"},
         {"Text43", "10000"}, {"Text9", "1000"}, {"Text32", "500"}, {"Text41", "500"}, {"Text31", ""},
-        {"Text22", "1000"}, {"Text40", "128"}};
+        {"Text22", "1000"}, {"Text40", "128"}, {"Text4", "1"}, {"Text39", "1"}, {"Text37", "0"}, {"Text38", "0"},
+        {"Text21", "1000"}, {"Text36", "2048"}, {"Combo11", "0"}, {"Combo12", "0"}, {"Command9", "?"},
+        {"Command72", "?"}, {"Command48", "0"}, {"Command49", "0"}, {"Text33", "01 02 03 04 05"},
+        {"Command78", "LastChr"}, {"Combo9", "100K"}};
     for (auto [name, text] : same)
         EXPECT_EQ(CaptionOf(f, QLatin1String(name)), S(text)) << name;
     EXPECT_EQ(f.control<QComboBox>(QStringLiteral("Combo6"))->count(), 8);
     EXPECT_EQ(f.control<QComboBox>(QStringLiteral("Combo8"))->count(), 31);
+    EXPECT_EQ(f.control<QComboBox>(QStringLiteral("Combo9"))->count(), 18);
+    for (const char* name : {"Command9", "Command72", "Command48", "Command49"})
+        EXPECT_TRUE(f.control(QLatin1String(name))->toolTip().isEmpty()) << name;
 
     auto* menu = f.findChild<QMenu*>(QStringLiteral("MenuCMD"));
     ASSERT_NE(menu, nullptr);
@@ -273,6 +313,27 @@ TEST_P(EditionWindow, ShowsItsTextsControlByControl)
         EXPECT_EQ(combo2->itemText(12), S("128000"));
     }
     ExpectTheSameInEveryEdition(f);
+
+    // The power-loss modes, in list order; the English second mode says what
+    // it sends (save, no run).
+    auto* combo1 = f.control<QComboBox>(QStringLiteral("Combo1"));
+    ASSERT_NE(combo1, nullptr);
+    const QStringList modes = english
+        ? QStringList{S("Power off not saved"), S("Power off saved,power on no run"), S("Power off saved,power on run")}
+        : QStringList{S("掉电不保存"), S("掉电保存上电不运行"), S("掉电保存,上电运行")};
+    ASSERT_EQ(combo1->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(combo1->itemText(i), modes.at(i)) << i;
+
+    // The save button, where the build has it.
+    const bool save = QLatin1String(c.name) != QLatin1String("modbus_en_633");
+    ASSERT_EQ(f.findChild<QWidget*>(QStringLiteral("Command121")) != nullptr, save);
+    if (save) {
+        EXPECT_EQ(t.text(QStringLiteral("Command121")), english ? S("Save all parameter") : S("保存当前所有设置参数"));
+        EXPECT_EQ(f.control(QStringLiteral("Command121"))->toolTip(),
+            english ? S("Beginning in October 15, 2014, all parameters are stored must click the button")
+                    : S("2014年10月15日以后的版本必需点击该按钮才能保存参数"));
+    }
 
     // Frame5's headings: every English window and the Chinese serial ones.
     const bool headings = english || e.link == LinkKind::Serial;

@@ -381,3 +381,82 @@ TEST(EnglishNotices, SerialPortThatDoesNotOpen)
     EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("KORIVA MODBUS TOOL V6.3"));
     EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled());
 }
+
+// ---------------------------------------------------------------- settings frame
+
+TEST(EnglishSettings, RelayCaptionsNameTheStateReached)
+{
+    ConsoleFixture t(SocketEnEdition());
+    auto captions = [&] { return t.text(QStringLiteral("Command109")) + QLatin1Char('|') + t.text(QStringLiteral("Command110")); };
+    EXPECT_EQ(captions(), QStringLiteral("(Brake)K1|K2"));
+    t.click(QStringLiteral("Command109"));   // K1 on: the caption stays
+    EXPECT_EQ(t.lastSentHex(), FormatHexLine(RtuFrame(Bytes{0x01, 0x52, 0x02, 0x01, 0x00})));
+    EXPECT_EQ(captions(), QStringLiteral("(Brake)K1|K2 OPEN"));
+    t.click(QStringLiteral("Command110"));   // K2 on, K1 still on
+    EXPECT_EQ(t.lastSentHex(), FormatHexLine(RtuFrame(Bytes{0x01, 0x52, 0x02, 0x01, 0x01})));
+    EXPECT_EQ(captions(), QStringLiteral("(Brake)K1|K2"));
+    t.click(QStringLiteral("Command109"));   // K1 off
+    EXPECT_EQ(t.lastSentHex(), FormatHexLine(RtuFrame(Bytes{0x01, 0x52, 0x02, 0x00, 0x01})));
+    EXPECT_EQ(captions(), QStringLiteral("(Brake)K1 OPEN|K2"));
+}
+
+TEST(EnglishSettings, ReplyModeTogglesOnItsEnglishCaption)
+{
+    ConsoleFixture t(ModbusEnEdition());
+    PtyPair pty;
+    PortTo map(pty.slavePath());
+    t.click(QStringLiteral("Command32"));
+    t.click(QStringLiteral("Command111"));
+    EXPECT_EQ(t.lastSentHex(), FormatHexLine(RtuFrame(Bytes{0x01, 0x51, 0x02, 0x80, 0x80})));
+    EXPECT_EQ(t.text(QStringLiteral("Command111")), QStringLiteral("Have back"));
+    t.click(QStringLiteral("Command111"));
+    EXPECT_EQ(t.lastSentHex(), FormatHexLine(RtuFrame(Bytes{0x01, 0x51, 0x02, 0x00, 0x80})));
+    EXPECT_EQ(t.text(QStringLiteral("Command111")), QStringLiteral("No back"));
+    t.click(QStringLiteral("Command33"));
+}
+
+TEST(EnglishSettings, PowerLossModesComparedWithTheEnglishItems)
+{
+    ConsoleFixture t(SocketEnEdition());
+    const struct {
+        const char* mode;
+        const char* sent;   // "" when refused
+    } cases[] = {
+        {"Power off not saved", "01 53 02 00 00 A9 44 "},
+        {"Power off saved,power on no run", "01 53 02 01 00 A8 D4 "},
+        {"Power off saved,power on run", "01 53 02 01 01 69 14 "},
+        // A text that is none of the English modes names no mode: refused,
+        // as in the Chinese editions.
+        {"Power off not saved,power on no run", ""},
+        {"掉电保存上电不运行", ""},
+        {"power off not saved", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        t.dialogs->shown.clear();
+        const int before = int(t.sentHexLines().size());
+        t.type(QStringLiteral("Combo1"), QString::fromUtf8(c.mode));
+        t.click(QStringLiteral("Command112"));
+        if (*c.sent) {
+            EXPECT_EQ(t.lastSentHex(), QLatin1String(c.sent));
+            EXPECT_TRUE(t.dialogs->shown.isEmpty());
+        } else {
+            EXPECT_EQ(int(t.sentHexLines().size()), before);
+            ASSERT_EQ(t.dialogs->shown.size(), 1);
+            EXPECT_EQ(t.dialogs->shown[0].text,
+                QStringLiteral("Input value \"%1\" out of range,the command is not sent!").arg(QString::fromUtf8(c.mode)));
+        }
+    }
+}
+
+TEST(EnglishSettings, Build633HasNoSaveButton)
+{
+    ConsoleFixture t(ModbusEn633Edition());
+    EXPECT_EQ(t.f->findChild<QWidget*>(QStringLiteral("Command121")), nullptr);
+    EXPECT_FALSE(t.f->RunButton(QStringLiteral("Command121")));
+    // Restoring the factory settings is still there.
+    ConsoleFixture full(ModbusEnEdition());
+    EXPECT_NE(full.f->findChild<QWidget*>(QStringLiteral("Command121")), nullptr);
+    EXPECT_EQ(full.f->control(QStringLiteral("Command96"))->toolTip(), QStringLiteral("Restore default settings"));
+}

@@ -54,7 +54,7 @@ constexpr ControlTextRow kControls[] = {
     {"Command121", "保存当前所有设置参数", "2014年10月15日以后的版本必需点击该按钮才能保存参数"},
     {"Command114", "输入常闭"},
     {"Command113", "输入常开"},
-    {"Combo1", "掉电不保存", nullptr, "掉电不保存|掉电保存上电不运行|掉电保存,上电运行"},
+    {"Combo1", "掉电不保存"},
     {"Command112", "掉电设置"},
     {"Command111", "通讯不返回"},
     {"Command96", "出厂设置"},
@@ -190,6 +190,12 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::TabConsole, "KORIVAMODBUS调试工具"},
     {Msg::AboutMotionLines, "步进电机驱动器|闭环步进驱动器|直流电机调速器|运动控制器"},
     {Msg::AboutVisionLines, "工业相机|视觉控制器|光源控制器|视觉检测软件"},
+    {Msg::RepliesOffCaption, "通讯不返回"},
+    {Msg::RepliesOnCaption, "通讯有返回"},
+    {Msg::RelayK1OnCaption, "(刹车)K1关"},
+    {Msg::RelayK1OffCaption, "(刹车)K1开"},
+    {Msg::RelayK2OnCaption, "K2关"},
+    {Msg::RelayK2OffCaption, "K2开"},
 };
 
 } // namespace

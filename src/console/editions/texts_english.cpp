@@ -55,8 +55,7 @@ constexpr ControlTextRow kControls[] = {
     {"Command121", "Save all parameter", "Beginning in October 15, 2014, all parameters are stored must click the button"},
     {"Command114", "normal closed"},
     {"Command113", "normal open"},
-    // The second item says what it sends (save 01, run 00).
-    {"Combo1", "Power off not saved", nullptr, "Power off not saved|Power off saved,power on no run|Power off saved,power on run"},
+    {"Combo1", "Power off not saved"},
     {"Command112", "power set"},
     {"Command111", "No back"},
     {"Command96", "Restore default", "Restore default settings"},
@@ -192,6 +191,12 @@ constexpr MsgTextRow kMessages[] = {
     // The English about pages hold only the maker's page.
     {Msg::AboutMotionLines, ""},
     {Msg::AboutVisionLines, ""},
+    {Msg::RepliesOffCaption, "No back"},
+    {Msg::RepliesOnCaption, "Have back"},
+    {Msg::RelayK1OnCaption, "(Brake)K1"},
+    {Msg::RelayK1OffCaption, "(Brake)K1 OPEN"},
+    {Msg::RelayK2OnCaption, "K2"},
+    {Msg::RelayK2OffCaption, "K2 OPEN"},
 };
 
 } // namespace

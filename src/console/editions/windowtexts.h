@@ -60,6 +60,14 @@ enum class Msg {
     TabConsole,
     AboutMotionLines,        // the product lines of the about pages, '|' between lines
     AboutVisionLines,
+    // Captions the toggles of the settings frame write: each names what the
+    // next click does (the English relay captions name the state reached).
+    RepliesOffCaption,       // Command111 while the drive replies
+    RepliesOnCaption,        // Command111 while it does not
+    RelayK1OnCaption,        // Command109 once relay K1 is on
+    RelayK1OffCaption,       // Command109 once relay K1 is off
+    RelayK2OnCaption,
+    RelayK2OffCaption,
 };
 
 // One control's texts in a table. nullptr: the table gives none.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace koriva {
 
@@ -63,6 +64,14 @@ bool PanelHost::setTextOf(const QString& name, const QString& text)
     return false;
 }
 
+int PanelHost::captionRoom(const QWidget* parent, const char* control, int least) const
+{
+    const WindowTexts& chinese = TextsFor(Language::Chinese, edition().link);
+    const QString name = QLatin1String(control);
+    const QString reference = chinese.has(name) ? chinese.text(name) : QString();
+    return std::max(least, parent->fontMetrics().horizontalAdvance(reference));
+}
+
 // ---------------------------------------------------------------- requests
 
 void PanelHost::SelectOption(Opt option)
@@ -89,16 +98,29 @@ std::optional<uint8_t> PanelHost::OperatingAddress() const
 
 bool PanelHost::RunRequest(const RequestRow& row)
 {
+    const std::optional<Bytes> request = BuildRow(row);
+    if (!request)
+        return false;
+    SendRow(row, *request);
+    return true;
+}
+
+std::optional<Bytes> PanelHost::BuildRow(const RequestRow& row)
+{
     SelectOption(row.option);
-    const BuiltRequest built = BuildRequest(row, [this](const char* n) { return textOf(QLatin1String(n)); });
+    BuiltRequest built = BuildRequest(row, [this](const char* n) { return textOf(QLatin1String(n)); });
     if (!built.ok()) {
         NoticeValueDoesNotFit(built.failedControl);
-        return false;
+        return std::nullopt;
     }
-    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(built.request)
-                                                          : FrameRequest(built.request, textOf(QStringLiteral("Combo7")));
-    DispatchBuiltFrame(frame, built.request, row.tails);
-    return true;
+    return std::move(built.request);
+}
+
+void PanelHost::SendRow(const RequestRow& row, const Bytes& request)
+{
+    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(request)
+                                                          : FrameRequest(request, textOf(QStringLiteral("Combo7")));
+    DispatchBuiltFrame(frame, request, row.tails);
 }
 
 void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)

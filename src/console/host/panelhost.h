@@ -42,6 +42,11 @@ public:
     // Caption or initial text of a control, from the language's table.
     QString caption(const char* control) const { return texts().text(QLatin1String(control)); }
     QString message(Msg id) const { return texts().message(id); }
+    // The width a button of that caption gets: the room of its caption in the
+    // Chinese window, whose layout every edition follows; a longer caption of
+    // another language is shown in two lines within it (never narrower than
+    // `least` pixels).
+    int captionRoom(const QWidget* parent, const char* control, int least) const;
     // The text of a text box, combo box (its edit text), label or button; "" for none.
     QString textOf(const QString& name) const;
     // Writes the text of a text box, combo box, label or button; false when none.
@@ -51,6 +56,13 @@ public:
     // Runs one request row: option, build, frame, dispatch. False when the
     // request was abandoned because a typed value did not fit its field.
     bool RunRequest(const RequestRow& row);
+    // The first half of RunRequest: selects the row's option and builds its
+    // request; on a value that does not fit, tells the user and gives nullopt.
+    // A handler that changes its state only for a request that goes out
+    // builds first, changes its state, then hands the request to SendRow.
+    std::optional<Bytes> BuildRow(const RequestRow& row);
+    // The second half: frames the request as the row says and dispatches it.
+    void SendRow(const RequestRow& row, const Bytes& request);
     // Connects each row's button to RunRequest and registers it by name.
     void RegisterRows(const std::vector<RequestRow>& rows);
     // Hand-written buttons register their handler here so that ">"/"↓" buttons

@@ -15,10 +15,11 @@ const QString kServer = QStringLiteral("TCP SERVER");
 TcpLinkPanel::TcpLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
 {
     auto* g = new QGridLayout(frame);
+    g->setHorizontalSpacing(4);
     g->addWidget(MakeLabel(frame, "Label8", f_.caption("Label8")), 0, 0);
     // The link type is fixed to the client unless the edition can listen.
     const bool server = f_.edition().serverMode;
-    auto* combo2 = MakeCombo(frame, "Combo2", {kServer, kClient}, kClient, server, 10);
+    auto* combo2 = MakeCombo(frame, "Combo2", {kServer, kClient}, kClient, server, 9);
     combo2->setEnabled(server);
     g->addWidget(combo2, 0, 1);
     g->addWidget(MakeLabel(frame, "Label9", f_.caption("Label9")), 1, 0);

@@ -18,10 +18,9 @@ namespace {
 const QString kAddToList = QStringLiteral("加入高级命令");
 const QString kCaptureTip = QStringLiteral("添加IO取代命令");
 
+constexpr int kLeastRoom = 80;            // pixels a button's caption has at least before it wraps
 constexpr int32_t kRpmLimit = 2000;       // r/min; above it the box is set back to the limit
 constexpr size_t kMaxStoredCommand = 254; // the count byte holds the pattern byte and the command
-
-const QStringList kDirections = {QStringLiteral("0"), QStringLiteral("1")};
 
 QStringList InputPatternTexts()
 {
@@ -99,17 +98,13 @@ void MotionPanel::buildLayout(QWidget* area)
     g->setVerticalSpacing(3);
 
     auto caption = [this](const char* name) { return f_.caption(name); };
-    auto button = [area, &caption](const char* name) { return MakeFitButton(area, name, caption(name)); };
+    auto button = [this, area, &caption](const char* name) {
+        return MakeFitButton(area, name, caption(name), QString(), f_.captionRoom(area, name, kLeastRoom));
+    };
     auto text = [area](const char* name, const char* initial, int chars) {
-        auto* t = MakeText(area, name, QString::fromUtf8(initial));
-        FixWidthChars(t, chars);
-        return t;
+        return MakeFixedText(area, name, QString::fromUtf8(initial), chars);
     };
-    auto direction = [area](const char* name) {
-        auto* c = MakeCombo(area, name, kDirections, QStringLiteral("0"), true, 0);
-        FixWidthChars(c, 2);
-        return c;
-    };
+    auto direction = [area](const char* name) { return MakeDirectionCombo(area, name); };
     auto capture = [area](const char* name) { return MakeSmallButton(area, name, QStringLiteral("↓"), kCaptureTip); };
     auto addToList = [area](const char* name) { return MakeSmallButton(area, name, QStringLiteral(">"), kAddToList); };
     auto hbox = [] {
@@ -154,8 +149,10 @@ void MotionPanel::buildLayout(QWidget* area)
     label25->embed({text("Text41", "500", 4), button("Command34")});
     row4->addWidget(label25);
     row4->addStretch(1);
-    g->addLayout(row4, 3, kCaption, 1, 2);
-    g->addWidget(text("Text11", "10000", 5), 3, kAbs);
+    // The pulse speed ends the row, under the column of "绝对位置", so that a
+    // long caption does not widen the caption column.
+    row4->addWidget(text("Text11", "10000", 5));
+    g->addLayout(row4, 3, kCaption, 1, 3);
     g->addWidget(capture("Command85"), 3, kCapture);
     g->addWidget(button("Command21"), 3, kRun);
     g->addWidget(addToList("Command41"), 3, kAdd);
