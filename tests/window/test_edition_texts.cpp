@@ -5,10 +5,8 @@
 // window is built from.
 #include "console_fixture.h"
 #include "platform/aboutpage.h"
-#include "simdrive.h"
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -392,22 +390,4 @@ TEST(EditionWindow, LanguageBoxHasNoHandler)
     t.f->Combo10->activated(0);
     EXPECT_EQ(t.text(QStringLiteral("Command13")), before);
     EXPECT_EQ(t.f->windowTitle(), S("KORIVA SOCKET TOOL V6.6"));
-}
-
-TEST(EditionWindow, ScreenshotsWhenAskedFor)
-{
-    // KORIVA_SCREENSHOTS=<folder> saves each edition's window as the user sees it.
-    const QString folder = qEnvironmentVariable("KORIVA_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KORIVA_SCREENSHOTS not set";
-    QDir().mkpath(folder);
-    for (Edition (*make)() : {SocketEnEdition, SocketEn635Edition, ModbusEnEdition, ModbusEn633Edition, NetCnEdition,
-             SerialCnEdition, SerialCn636Edition}) {
-        const Edition e = make();
-        ConsoleFixture t(e);
-        t.f->resize(1366, 740);
-        t.f->show();
-        Spin(300);
-        EXPECT_TRUE(t.f->grab().save(QDir(folder).filePath(e.program + QStringLiteral(".png"))));
-    }
 }
