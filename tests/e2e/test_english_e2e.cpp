@@ -1,22 +1,16 @@
-// The English editions end to end: the network console as a client of the
-// simulated drive on 127.0.0.1 and as the server the drive connects to (one
-// client, from the named host only), and the serial console's device search
-// on a pseudo-terminal.
+// The English network console end to end: as a client of the simulated drive
+// on 127.0.0.1 and as the server the drive connects to (one client, from the
+// named host only). The English serial console's device search runs with the
+// Chinese ones' (test_serial_e2e.cpp).
 #include "common/hextext.h"
-#include "console/panels/link/devicesearch.h"
-#include "protocol/commandset.h"
-#include "platform/oldtimer.h"
 #include "platform/richlog.h"
-#include "platform/serialcontrol.h"
 #include "platform/tcplink.h"
 #include "support/console_fixture.h"
-#include "support/ptypair.h"
 #include "support/simdrive.h"
 #include <QComboBox>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
-#include <set>
 
 using koriva::test::ConsoleFixture;
 using namespace koriva;
@@ -186,70 +180,4 @@ TEST(EnglishNetworkE2E, ListenOnlyForExactlyTcpServerAndReportAFailedListen)
     ASSERT_TRUE(WaitUntil([&] { return !t.dialogs->shown.isEmpty(); }));
     EXPECT_TRUE(t.dialogs->shown[0].text.startsWith(QStringLiteral("Connect failed!\n")));
     EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled());
-}
-
-// ---------------------------------------------------------------- device search
-
-namespace {
-
-struct PortToDrive {
-    explicit PortToDrive(const QString& device) { SerialControl::setResolver([device](int) { return device; }); }
-    ~PortToDrive() { SerialControl::setResolver({}); }
-};
-
-} // namespace
-
-TEST(EnglishSerialE2E, DeviceSearchReportsInEnglish)
-{
-    const struct {
-        std::set<int> rates;
-        bool silent;
-        const char* report;
-    } cases[] = {
-        {{9600, 19200}, false, "The baud rate for the 19200 have online equipment!"},
-        {{9600}, true, "Did not find online equipment, please convert the COM port test again!"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.report);
-        SimSerialDrive drive;
-        ASSERT_TRUE(drive.pty().isOpen());
-        drive.setAnswerRates(c.rates);
-        drive.setSilent(c.silent);
-        PortToDrive map(drive.slavePath());
-        ConsoleFixture t(ModbusEnEdition());
-        FrmMain& f = *t.f;
-
-        t.click(QStringLiteral("Command119"));
-        ASSERT_TRUE(f.Timer3->enabled());
-        EXPECT_EQ(f.Timer3->interval(), 500);
-        f.Timer3->setEnabled(false);   // the steps run by hand, without 500 ms waits
-        for (int step = 1; step <= DeviceSearch::kLastStep; ++step) {
-            SCOPED_TRACE(step);
-            f.search->Timer3_Timer();
-            const bool answers = !c.silent && c.rates.count(BaudRateOfCode(step)) > 0;
-            const bool seen = WaitUntil(
-                [&] {
-                    f.Timer1_Timer();
-                    return f.ReplySeen != 0;
-                },
-                answers ? 3000 : 40);
-            EXPECT_EQ(seen, answers);
-        }
-        f.search->Timer3_Timer();
-
-        ASSERT_EQ(t.dialogs->shown.size(), 1);
-        EXPECT_EQ(t.dialogs->shown[0].text, QLatin1String(c.report));
-        EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("Find online driver"));
-        EXPECT_EQ(t.dialogs->shown[0].buttons, MsgButtons::Ok);
-        EXPECT_FALSE(f.MSComm1->portOpen());
-        EXPECT_TRUE(f.control(QStringLiteral("Command32"))->isEnabled());
-        EXPECT_FALSE(f.control(QStringLiteral("Command33"))->isEnabled());
-        // The answers stand in the receive log as dumps only.
-        const QString log = f.RichTextBox1->text();
-        EXPECT_EQ(log.count(QLatin1String("RecHex:")) > 0, !c.silent);
-        EXPECT_FALSE(log.contains(QStringLiteral("The current address is:")));
-        EXPECT_EQ(t.text(QStringLiteral("Text7")), QString());
-        // The probes in the send log carry no description.
-        EXPECT_FALSE(f.RichTextBox2->text().contains(QStringLiteral("\n\r")));
-    }
 }

@@ -1,5 +1,5 @@
-// The device search of the serial editions against the simulated drive on a
-// pseudo-terminal: every step reopens the port at the next rate and sends the
+// The device search of the serial editions (Chinese and English) against the
+// simulated drive on a pseudo-terminal: every step reopens the port at the next rate and sends the
 // address query; the drive hears it only at its own rates; the report names
 // the last rate that answered.
 #include "protocol/commandset.h"
@@ -27,6 +27,7 @@ struct PortToDrive {
 
 struct SearchCase {
     const char* name;
+    Edition (*edition)();
     std::set<int> rates;        // the rates the drive hears
     bool silent;                // the drive hears but never answers
     bool openFirst;             // "打开" clicked before the search
@@ -47,7 +48,9 @@ TEST_P(DeviceSearchE2e, ReportsTheLastRateThatAnswered)
     drive.setAnswerRates(tc.rates);
     drive.setSilent(tc.silent);
     PortToDrive map(drive.slavePath());
-    test::ConsoleFixture c(SerialCnEdition());
+    const Edition edition = tc.edition();
+    const bool english = edition.language == Language::English;
+    test::ConsoleFixture c(edition);
     FrmMain& f = *c.f;
 
     if (tc.openFirst) {
@@ -85,7 +88,8 @@ TEST_P(DeviceSearchE2e, ReportsTheLastRateThatAnswered)
 
     ASSERT_EQ(c.dialogs->shown.size(), 1);
     EXPECT_EQ(c.dialogs->shown.front().text, QString::fromUtf8(tc.report));
-    EXPECT_EQ(c.dialogs->shown.front().title, QStringLiteral("不同波特率自动查找在线设备"));
+    EXPECT_EQ(c.dialogs->shown.front().title,
+        english ? QStringLiteral("Find online driver") : QStringLiteral("不同波特率自动查找在线设备"));
     EXPECT_EQ(c.dialogs->shown.front().buttons, MsgButtons::Ok);
     EXPECT_EQ(f.ScanFound, tc.foundStep);
     EXPECT_EQ(f.ScanStep, 0);
@@ -100,8 +104,13 @@ TEST_P(DeviceSearchE2e, ReportsTheLastRateThatAnswered)
     EXPECT_EQ(drive.requestCount(), int(tc.rates.size()));
     for (const Bytes& r : drive.requests())
         EXPECT_EQ(r, probe);
+    // The answers stand in the receive log: decoded in the Chinese editions,
+    // as dump lines only in the English one.
     if (!tc.silent) {
-        EXPECT_TRUE(f.RichTextBox1->text().contains(QStringLiteral("查询设备地址:")));
+        const QString log = f.RichTextBox1->text();
+        EXPECT_EQ(log.contains(QStringLiteral("查询设备地址:")), !english);
+        EXPECT_TRUE(log.contains(QStringLiteral("RecHex:")));
+        EXPECT_EQ(f.textOf(QStringLiteral("Text7")).isEmpty(), english);
     }
 
     // After the search a request goes nowhere until the port is opened again.
@@ -112,10 +121,14 @@ TEST_P(DeviceSearchE2e, ReportsTheLastRateThatAnswered)
 
 INSTANTIATE_TEST_SUITE_P(Rates, DeviceSearchE2e,
     ::testing::Values(
-        SearchCase{"only9600", {9600}, false, false, 6, "在波特率为9600有在线设备"},
-        SearchCase{"twoRates", {9600, 19200}, false, false, 8, "在波特率为19200有在线设备"},
-        SearchCase{"whilePanelOpen", {4800}, false, true, 5, "在波特率为4800有在线设备"},
-        SearchCase{"noAnswer", {9600}, true, false, 0, "没有发现在线设备，请转换COM口重新测试！"}),
+        SearchCase{"only9600", SerialCnEdition, {9600}, false, false, 6, "在波特率为9600有在线设备"},
+        SearchCase{"twoRates", SerialCnEdition, {9600, 19200}, false, false, 8, "在波特率为19200有在线设备"},
+        SearchCase{"whilePanelOpen", SerialCnEdition, {4800}, false, true, 5, "在波特率为4800有在线设备"},
+        SearchCase{"noAnswer", SerialCnEdition, {9600}, true, false, 0, "没有发现在线设备，请转换COM口重新测试！"},
+        SearchCase{"englishTwoRates", ModbusEnEdition, {9600, 19200}, false, false, 8,
+                   "The baud rate for the 19200 have online equipment!"},
+        SearchCase{"englishNoAnswer", ModbusEn633Edition, {9600}, true, false, 0,
+                   "Did not find online equipment, please convert the COM port test again!"}),
     [](const ::testing::TestParamInfo<SearchCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -163,19 +163,6 @@ TEST(EnglishSendPath, SerialEditionSendsNothingWhileThePortIsClosed)
     t.click(QStringLiteral("Command33"));
 }
 
-TEST(EnglishSendPath, LogIsEmptiedOnlyAbove3000Characters)
-{
-    for (int before : {3000, 3001}) {
-        ConsoleFixture t(SocketEnEdition());
-        t.f->RichTextBox2->setText(QString(before, QLatin1Char('#')));
-        t.f->Label44->setText(QStringLiteral("77"));
-        t.click(QStringLiteral("Command12"));
-        const bool emptied = before > 3000;
-        EXPECT_EQ(t.f->RichTextBox2->text().contains(QLatin1Char('#')), !emptied) << before;
-        EXPECT_EQ(t.text(QStringLiteral("Label44")), emptied ? QStringLiteral("5") : QStringLiteral("82")) << before;
-    }
-}
-
 // ---------------------------------------------------------------- replies
 
 TEST(EnglishReplyPath, NetworkEditionDecodesWithEnglishTextsAndLegend)

@@ -58,8 +58,9 @@ TEST(SendPath, DescriptionsByFunctionCodeAlsoForAsciiFrames)
 
 TEST(SendPath, LogIsEmptiedOnlyWhenItHoldsMoreThan3000Characters)
 {
+    for (const Edition& e : {NetCnEdition(), SocketEnEdition()})
     for (int before : {3000, 3001}) {
-        ConsoleFixture t;
+        ConsoleFixture t(e);
         t.f->RichTextBox2->setText(QString(before, QLatin1Char('#')));
         t.f->Label44->setText(QStringLiteral("77"));
         t.click(QStringLiteral("Command12"));
