@@ -203,8 +203,8 @@ ListConversion ConvertImage(const QStringList& imageLines, ListFormat format, co
 
         const int count = rec.count();
         if (count > 0) {
-            if (rec.offset() + count > 0x10000)
-                return refuse(LineError(lineNumber, QStringLiteral("runs past the end of its 64 KiB address segment")));
+            // A record that runs past the end of its 64 KiB segment goes on
+            // at the next address, as objcopy and srec_cat read and write it.
             const uint64_t at = base + rec.offset();
             if (next && at > *next)
                 return refuse(LineError(lineNumber, QStringLiteral("leaves a gap: its data start at %1, the data before end at %2")

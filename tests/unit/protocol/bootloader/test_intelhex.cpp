@@ -1,6 +1,6 @@
 // The conversion of Intel-HEX images into download lists: block layout,
 // the formats, and the images it refuses.
-#include "imagetext.h"
+#include "support/imagetext.h"
 #include "protocol/bootloader/bootframe.h"
 #include "protocol/bootloader/downloadlist.h"
 #include "protocol/bootloader/intelhex.h"
@@ -148,7 +148,6 @@ TEST(IntelHexConversion, RefusesWhatWouldChangeTheData)
         {"descending", with(5, HexRecordLine(kData, 0x0000, RecordData(5, 16))), "Line 6 goes back"},
         {"unknown type", with(5, HexRecordLine(0x06, 0, {})), "Line 6 has the unknown record type 06"},
         {"address record size", with(5, HexRecordLine(kExtendedLinearAddress, 0, {1})), "Line 6 is a record of type 04 with 1"},
-        {"segment overrun", with(9, HexRecordLine(kData, 0xFFF8, RecordData(9, 16))), "Line 10 runs past the end of its 64 KiB"},
         {"no end of file", good.mid(0, 10), "The image has no end-of-file record"},
         {"data after end", QStringList(good) << good[0], "Line 12 follows the end-of-file record of line 11"},
         {"only end of file", {EofLine()}, "The image holds no data"},
@@ -174,6 +173,14 @@ TEST(IntelHexConversion, SegmentAddressesAreTracked)
     QStringList back = DataRecords(1, 16, 0xFFF0);
     back << HexRecordLine(kExtendedSegmentAddress, 0, {0x0F, 0xFF}) << DataRecords(1, 16, 0x0000, 16);
     EXPECT_TRUE(ConvertImage(WithEof(back), ListFormat::W).error.startsWith(QStringLiteral("Line 3 goes back")));
+    // A record running past the end of its segment goes on at the next
+    // address: the data after the new base follow on from it.
+    QStringList across = DataRecords(1, 32, 0xFFF0);
+    across << LinearBaseLine(0x0001) << DataRecords(1, 16, 0x0010, 32);
+    const ListConversion c = ConvertImage(WithEof(across), ListFormat::W);
+    ASSERT_TRUE(c.ok()) << c.error.toStdString();
+    across[2] = HexRecordLine(kData, 0x0000, RecordData(0, 16, 32));
+    EXPECT_TRUE(ConvertImage(WithEof(across), ListFormat::W).error.startsWith(QStringLiteral("Line 3 goes back")));
 }
 
 TEST(IntelHexConversion, AtMost32767Lines)
