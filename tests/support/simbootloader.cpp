@@ -98,7 +98,7 @@ void BootLoaderResponder::answer(const QByteArray& frame)
         return;
     const char letter = frame[1];
     if (frame == QByteArray(boot::kLinkTestFrame)) {
-        transmit(Reply(mode_ == Mode::Loader ? 'U' : 'S', 0, 0));
+        reply(Reply(mode_ == Mode::Loader ? 'U' : 'S', 0, 0));
         return;
     }
     if (mode_ != Mode::Loader)
@@ -107,7 +107,7 @@ void BootLoaderResponder::answer(const QByteArray& frame)
     const bool wellFormed = DecodeBody(frame.mid(2, frame.size() - 3), &body) && body.size() >= 3;
     if (letter == 'K') {
         if (wellFormed)
-            transmit(Reply('K', 0, eraseStatus_));
+            reply(Reply('K', 0, eraseStatus_));
         return;
     }
     if (letter != 'W' && letter != 'O')
@@ -118,10 +118,10 @@ void BootLoaderResponder::answer(const QByteArray& frame)
         expected_ = 1;
         accepted_.clear();
         const QByteArray yes = Reply(letter, 0, 1);
-        transmit(yes);
+        reply(yes);
         if (duplicatePauseMs_ > 0) {
             QPointer<BootLoaderResponder> self(this);
-            QTimer::singleShot(duplicatePauseMs_, this, [self, yes] {
+            QTimer::singleShot(delayMs_ + duplicatePauseMs_, this, [self, yes] {
                 if (self)
                     self->transmit(yes);
             });
@@ -142,13 +142,26 @@ void BootLoaderResponder::answer(const QByteArray& frame)
         }
     }
     if (!take) {
-        transmit(Reply(letter, uint16_t(qMax(address, 1)), 0));
+        reply(Reply(letter, uint16_t(qMax(address, 1)), 0));
         return;
     }
     accepted_.insert(accepted_.end(), body.begin() + 3, body.end());
     ++expected_;
     const QByteArray yes = Reply(letter, uint16_t(address), 1);
-    transmit(doubleBlocks_ ? yes + yes : yes);
+    reply(doubleBlocks_ ? yes + yes : yes);
+}
+
+void BootLoaderResponder::reply(const QByteArray& bytes)
+{
+    if (delayMs_ <= 0) {
+        transmit(bytes);
+        return;
+    }
+    QPointer<BootLoaderResponder> self(this);
+    QTimer::singleShot(delayMs_, Qt::PreciseTimer, this, [self, bytes] {
+        if (self)
+            self->transmit(bytes);
+    });
 }
 
 // ---------------------------------------------------------------- TCP

@@ -39,6 +39,9 @@ public:
     void setDoubledBlockAnswers(bool on) { doubleBlocks_ = on; }
     // Blocks above this number are heard but not answered (0: all answered).
     void setLastAnsweredBlock(int block) { lastAnswered_ = block; }
+    // Every reply goes out this long after its request (0: at once), as from
+    // a loader busy writing its flash.
+    void setReplyDelayMs(int ms) { delayMs_ = ms; }
     // Sends a reply nobody asked for.
     void sendNow(const QByteArray& reply) { transmit(reply); }
 
@@ -66,6 +69,8 @@ protected:
 
 private:
     void answer(const QByteArray& frame);
+    // Sends a reply, after the reply delay.
+    void reply(const QByteArray& bytes);
     Mode mode_ = Mode::Loader;
     bool silent_ = false;
     uint8_t eraseStatus_ = 3;
@@ -73,6 +78,7 @@ private:
     int duplicatePauseMs_ = 0;
     bool doubleBlocks_ = false;
     int lastAnswered_ = 0;
+    int delayMs_ = 0;
 
     QByteArray received_;
     QByteArray pending_;
