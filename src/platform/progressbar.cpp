@@ -4,6 +4,8 @@ namespace koriva {
 
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 {
+    paint_.setSingleShot(true);
+    connect(&paint_, &QTimer::timeout, this, [this] { update(); });
     redraw();
 }
 
@@ -27,13 +29,19 @@ void ProgressBar::setLevel(int v)
 
 void ProgressBar::redraw()
 {
+    // The shown range and value change at once; their paint waits.
+    const bool disabled = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
     if (max_ <= min_) {
         setRange(0, 1);
         setValue(0);
-        return;
+    } else {
+        setRange(min_, max_);
+        setValue(qBound(min_, level_, max_));
     }
-    setRange(min_, max_);
-    setValue(qBound(min_, level_, max_));
+    setAttribute(Qt::WA_UpdatesDisabled, disabled);
+    if (!paint_.isActive())
+        paint_.start(kPaintDelayMs);
 }
 
 } // namespace koriva

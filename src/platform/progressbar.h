@@ -1,16 +1,23 @@
 #pragma once
 // The progress bar of the old window: minimum, maximum and value are set one
 // at a time and kept as set, in any order, so the bar never refuses a value.
-// What it draws stays sound: a value outside the range is drawn at the
-// nearer end, and a range without width (maximum not above minimum) is drawn
-// as an empty bar, never as Qt's "busy" bar.
+// What it shows stays sound: a value outside the range is shown at the
+// nearer end, and a range without width (maximum not above minimum) as an
+// empty bar, never as Qt's "busy" bar.
+//
+// QProgressBar paints at once on every new value. Here the paint follows a
+// short pause, once for a burst of changes: a download that moves the bar
+// line by line then never waits for it.
 #include <QProgressBar>
+#include <QTimer>
 
 namespace koriva {
 
 class ProgressBar : public QProgressBar {
     Q_OBJECT
 public:
+    static constexpr int kPaintDelayMs = 20;
+
     explicit ProgressBar(QWidget* parent = nullptr);
 
     void setMin(int v);
@@ -19,12 +26,15 @@ public:
     int min() const { return min_; }
     int max() const { return max_; }
     int level() const { return level_; }
+    // True while a paint is waiting for its pause to end.
+    bool paintPending() const { return paint_.isActive(); }
 
 private:
     void redraw();
     int min_ = 0;
     int max_ = 100;
     int level_ = 0;
+    QTimer paint_;
 };
 
 } // namespace koriva

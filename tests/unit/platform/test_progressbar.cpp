@@ -1,4 +1,6 @@
 #include "platform/progressbar.h"
+#include "support/simdrive.h"
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace koriva;
@@ -38,4 +40,37 @@ TEST(ProgressBar, KeepsWhatIsSetAndDrawsItSoundly)
     bar.setLevel(5);
     bar.setMax(10);
     EXPECT_EQ(bar.value(), 5);
+}
+
+TEST(ProgressBar, PaintsOnceAfterABurst)
+{
+    // Counts the paints the bar receives.
+    class Counting : public ProgressBar {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* e) override
+        {
+            ++paints;
+            ProgressBar::paintEvent(e);
+        }
+    };
+    Counting bar;
+    bar.resize(200, 24);
+    bar.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&] { return !bar.paintPending(); }));
+    QCoreApplication::processEvents();
+    const int before = bar.paints;
+    bar.setMax(150);
+    for (int i = 0; i < 50; ++i)
+        bar.setLevel(i);
+    // Nothing painted yet, though the bar already holds the last value.
+    EXPECT_EQ(bar.paints, before);
+    EXPECT_EQ(bar.value(), 49);
+    EXPECT_TRUE(bar.paintPending());
+    ASSERT_TRUE(WaitUntil([&] { return bar.paints > before; }));
+    Spin(2 * ProgressBar::kPaintDelayMs);
+    EXPECT_EQ(bar.paints, before + 1);
 }
