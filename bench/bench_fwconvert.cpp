@@ -15,10 +15,8 @@
 #include "fwupdate/frmmain.h"
 #include "medianreporter.h"
 #include "platform/dialogs.h"
-#include "platform/tcplink.h"
 #include "protocol/bootloader/intelhex.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
@@ -97,17 +95,19 @@ void BM_ObjcopyIhexToBinary(benchmark::State& state)
 }
 BENCHMARK(BM_ObjcopyIhexToBinary)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-void BM_ConvertImage(benchmark::State& state)
+// Converts the image's lines (read once, or every time from the file).
+void ConvertLoop(benchmark::State& state, bool readEachTime)
 {
     ImageFile& image = Image();
     if (!image.error.isEmpty()) {
         state.SkipWithError(image.error.toStdString().c_str());
         return;
     }
-    const QStringList lines = *ReadTextLinesFile(image.hex);
+    const QStringList once = *ReadTextLinesFile(image.hex);
     qsizetype out = 0;
     for (auto _ : state) {
-        const boot::ListConversion c = ConvertImage(lines, boot::ListFormat::W);
+        const std::optional<QStringList> read = readEachTime ? ReadTextLinesFile(image.hex) : std::nullopt;
+        const boot::ListConversion c = ConvertImage(readEachTime ? read.value_or(QStringList()) : once, boot::ListFormat::W);
         if (!c.ok()) {
             state.SkipWithError(c.error.toStdString().c_str());
             return;
@@ -117,27 +117,16 @@ void BM_ConvertImage(benchmark::State& state)
     }
     state.counters["list_lines"] = double(out);
 }
+
+void BM_ConvertImage(benchmark::State& state)
+{
+    ConvertLoop(state, false);
+}
 BENCHMARK(BM_ConvertImage)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 void BM_ReadAndConvertFile(benchmark::State& state)
 {
-    ImageFile& image = Image();
-    if (!image.error.isEmpty()) {
-        state.SkipWithError(image.error.toStdString().c_str());
-        return;
-    }
-    qsizetype out = 0;
-    for (auto _ : state) {
-        const std::optional<QStringList> hex = ReadTextLinesFile(image.hex);
-        const boot::ListConversion c = ConvertImage(hex ? *hex : QStringList(), boot::ListFormat::W);
-        if (!c.ok()) {
-            state.SkipWithError(c.error.toStdString().c_str());
-            return;
-        }
-        out = c.lines.size();
-        benchmark::DoNotOptimize(c.lines.constData());
-    }
-    state.counters["list_lines"] = double(out);
+    ConvertLoop(state, true);
 }
 BENCHMARK(BM_ReadAndConvertFile)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
@@ -168,25 +157,18 @@ BENCHMARK(BM_WindowConvert)->Unit(benchmark::kMillisecond)->Repetitions(7)->Repo
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TcpLink::restrictToLoopback(true);
-    benchmark::Initialize(&argc, argv);
-    koriva::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double objcopy = reporter.median("BM_ObjcopyIhexToBinary");
-    const double convert = reporter.median("BM_ConvertImage");
-    const double file = reporter.median("BM_ReadAndConvertFile");
-    const double window = reporter.median("BM_WindowConvert");
-    std::printf("\n1 MiB image (%d hex lines), medians: objcopy %.2f ms, conversion %.2f ms, "
-                "file read and conversion %.2f ms, window conversion %.2f ms\n",
-                Image().hexLines, objcopy, convert, file, window);
-    if (objcopy > 0) {
-        std::printf("conversion / objcopy = %.2f (goal <= 1.0)\n", convert / objcopy);
-        std::printf("file read and conversion / objcopy = %.2f\n", file / objcopy);
-        std::printf("window conversion / objcopy = %.2f\n", window / objcopy);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return koriva::bench::RunWithMedians(argc, argv, [](const koriva::bench::MedianReporter& reporter) {
+        const double objcopy = reporter.median("BM_ObjcopyIhexToBinary");
+        const double convert = reporter.median("BM_ConvertImage");
+        const double file = reporter.median("BM_ReadAndConvertFile");
+        const double window = reporter.median("BM_WindowConvert");
+        std::printf("\n1 MiB image (%d hex lines), medians: objcopy %.2f ms, conversion %.2f ms, "
+                    "file read and conversion %.2f ms, window conversion %.2f ms\n",
+                    Image().hexLines, objcopy, convert, file, window);
+        if (objcopy > 0) {
+            std::printf("conversion / objcopy = %.2f (goal <= 1.0)\n", convert / objcopy);
+            std::printf("file read and conversion / objcopy = %.2f\n", file / objcopy);
+            std::printf("window conversion / objcopy = %.2f\n", window / objcopy);
+        }
+    });
 }

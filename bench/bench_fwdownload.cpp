@@ -8,11 +8,9 @@
 #include "fwupdate/frmmain.h"
 #include "medianreporter.h"
 #include "platform/dialogs.h"
-#include "platform/tcplink.h"
 #include "protocol/bootloader/bootframe.h"
 #include "support/simbootloader.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -203,23 +201,16 @@ BENCHMARK(BM_WindowDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TcpLink::restrictToLoopback(true);
-    benchmark::Initialize(&argc, argv);
-    koriva::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.median("BM_BareLineRoundTrip");
-    const double window = reporter.median("BM_WindowDownload");
-    const double bound = double(kLines * kReplyDelayMs);
-    std::printf("\n%d lines over loopback, medians: bare line round trip %.1f us, window download %.1f ms, "
-                "bound %.0f ms (lines x 50 ms)\n", kLines, bare, window, bound);
-    if (window > 0) {
-        std::printf("bound / download = %.1f %% (goal >= 98 %%)\n", 100.0 * bound / window);
-        std::printf("per line: %.2f ms = 50 ms + %.2f ms (the bare round trip is %.3f ms; the announcement adds one more 50 ms)\n",
-                    window / kLines, window / kLines - 50.0, bare / 1000.0);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return koriva::bench::RunWithMedians(argc, argv, [](const koriva::bench::MedianReporter& reporter) {
+        const double bare = reporter.median("BM_BareLineRoundTrip");
+        const double window = reporter.median("BM_WindowDownload");
+        const double bound = double(kLines * kReplyDelayMs);
+        std::printf("\n%d lines over loopback, medians: bare line round trip %.1f us, window download %.1f ms, "
+                    "bound %.0f ms (lines x 50 ms)\n", kLines, bare, window, bound);
+        if (window > 0) {
+            std::printf("bound / download = %.1f %% (goal >= 98 %%)\n", 100.0 * bound / window);
+            std::printf("per line: %.2f ms = 50 ms + %.2f ms (the bare round trip is %.3f ms; the announcement adds "
+                        "one more 50 ms)\n", window / kLines, window / kLines - 50.0, bare / 1000.0);
+        }
+    });
 }

@@ -1,7 +1,11 @@
 #pragma once
 // A console reporter that also keeps the median real time of each benchmark,
-// so that a run can print a figure beside its anchor.
+// so that a run can print a figure beside its anchor; and the main() of such
+// a run.
+#include "platform/tcplink.h"
+#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,5 +30,21 @@ public:
 private:
     std::map<std::string, double> medians_;
 };
+
+// Runs the benchmarks in a QApplication (on the display when there is one,
+// offscreen otherwise, TCP to loopback only), then prints the summary.
+inline int RunWithMedians(int argc, char** argv, const std::function<void(const MedianReporter&)>& summary)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TcpLink::restrictToLoopback(true);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace koriva::bench

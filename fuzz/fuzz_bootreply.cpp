@@ -38,22 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         start = i + 1;
         if (!r)
             continue;
-        bool run = false;
-        switch (ActionOf(*r)) {
-        case ReplyAction::AnnouncementAccepted:
-            run = s.announcementAccepted();
-            break;
-        case ReplyAction::AnnouncementOther:
-            s.announcementRefused();
-            break;
-        case ReplyAction::BlockAccepted:
-        case ReplyAction::BlockRepeat:
-        case ReplyAction::BlockOtherStatus:
-            run = s.blockAnswered(r->status);
-            break;
-        default:
-            break;
-        }
+        const bool run = s.reply(ActionOf(*r), r->status);
         if (!run)
             continue;
         const UpdateSequence::Step step = s.blockSender();

@@ -24,40 +24,38 @@ const QString kListOpenFilter = QStringLiteral(
 const QString kImageSaveFilter = QStringLiteral("HEX file(*.HEX)|*.HEX|TXT file(*.TXT)|*.TXT|all file(*.*)|*.*||");
 const QString kListSaveFilter = QStringLiteral("file(*.HEX)|*.HEX|TXT file(*.TXT)|*.TXT|all file(*.*)|*.*||");
 
-// The file's lines, read whole; nullopt when it does not exist or cannot be read.
-std::optional<QStringList> ReadWhole(const QString& name)
-{
-    if (!FileExists(name))
-        return std::nullopt;
-    return ReadTextLinesFile(name);
-}
-
 } // namespace
+
+std::optional<QStringList> FrmMain::openLines(const QString& filter)
+{
+    const QString name = dialogs_->openFileName(kOpenTitle, filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    std::optional<QStringList> lines;
+    if (FileExists(name))
+        lines = ReadTextLinesFile(name);
+    if (!lines) {
+        message(QString::fromLatin1(text::kInvalidFileName));
+        return std::nullopt;
+    }
+    openedName_ = name;
+    return lines;
+}
 
 void FrmMain::Command54_Click()
 {
-    const QString name = dialogs_->openFileName(kOpenTitle, kImageOpenFilter);
-    if (name.isEmpty())
+    const std::optional<QStringList> lines = openLines(kImageOpenFilter);
+    if (!lines)
         return;
-    const std::optional<QStringList> lines = ReadWhole(name);
-    if (!lines) {
-        message(QString::fromLatin1(text::kInvalidFileName));
-        return;
-    }
     List1->clear();
     List1->addItems(*lines);
 }
 
 void FrmMain::Command10_Click()
 {
-    const QString name = dialogs_->openFileName(kOpenTitle, kListOpenFilter);
-    if (name.isEmpty())
+    const std::optional<QStringList> lines = openLines(kListOpenFilter);
+    if (!lines)
         return;
-    const std::optional<QStringList> lines = ReadWhole(name);
-    if (!lines) {
-        message(QString::fromLatin1(text::kInvalidFileName));
-        return;
-    }
     const QString problem = CheckDownloadList(*lines);
     if (!problem.isEmpty()) {
         // Nothing of the file is taken, and no other list stays ready to be
@@ -70,7 +68,7 @@ void FrmMain::Command10_Click()
     List1->clear();
     List2->clear();
     List2->addItems(*lines);
-    Label3->setText(QStringLiteral("File:") + QFileInfo(name).absoluteFilePath());
+    Label3->setText(QStringLiteral("File:") + QFileInfo(openedName_).absoluteFilePath());
 }
 
 void FrmMain::Command55_Click()

@@ -170,6 +170,9 @@ private:
     // One run of the block sender behind `own` (Timer2 or Timer3).
     void blockSender(OldTimer* own);
     void convert(boot::ListFormat format);
+    // The open dialog with this filter, then the file read whole; nullopt
+    // when cancelled, or (after the message) when it cannot be read.
+    std::optional<QStringList> openLines(const QString& filter);
     void saveList(const QListWidget* list, const QString& filter);
     // Waits while the window keeps handling events.
     void pause(int ms);
@@ -177,6 +180,7 @@ private:
     std::shared_ptr<Dialogs> dialogs_;
     std::optional<boot::ScramblerSettings> scrambler_;
     QString scramblerProblem_;     // why the environment's setting was not taken
+    QString openedName_;           // the file openLines read last
     QByteArray tcpPending_;        // TCP bytes waiting for Timer5
     bool attemptQuiet_ = false;    // the current TCP attempt is the poll's
     bool polling_ = false;         // inside a tick of the update-mode poll

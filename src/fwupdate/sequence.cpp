@@ -167,20 +167,10 @@ void FrmMain::CommRec(const Bytes& recData, int L)
     case ReplyAction::EraseCheckEmptyError:
         message(ReplyMessage(action));
         break;
-    case ReplyAction::AnnouncementAccepted:
-        if (sequence.announcementAccepted())
+    default:
+        // The download's replies: the next line, the same line again, or nothing.
+        if (sequence.reply(action, reply->status))
             blockSender(path);
-        break;
-    case ReplyAction::AnnouncementOther:
-        sequence.announcementRefused();
-        break;
-    case ReplyAction::BlockAccepted:
-    case ReplyAction::BlockRepeat:
-    case ReplyAction::BlockOtherStatus:
-        if (sequence.blockAnswered(reply->status))
-            blockSender(path);
-        break;
-    case ReplyAction::None:
         break;
     }
 }

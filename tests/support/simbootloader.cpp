@@ -5,8 +5,6 @@
 #include "protocol/bootloader/bootframe.h"
 
 #include <QPointer>
-#include <QSocketNotifier>
-#include <QTcpSocket>
 #include <QTimer>
 
 namespace koriva {
@@ -164,114 +162,20 @@ void BootLoaderResponder::reply(const QByteArray& bytes)
     });
 }
 
-// ---------------------------------------------------------------- TCP
-
 SimBootLoader::SimBootLoader(QObject* parent) : BootLoaderResponder(parent)
 {
-    connect(&server_, &QTcpServer::newConnection, this, [this] { acceptClients(); });
-    server_.listen(QHostAddress::LocalHost, 0);
-    port_ = server_.serverPort();
+    server_.onClient = [this] { resetParser(); };
+    server_.onData = [this](const QByteArray& bytes) { feed(bytes); };
 }
-
-SimBootLoader::~SimBootLoader()
-{
-    if (client_) {
-        client_->disconnect(this);
-        client_->abort();
-        delete client_;
-        client_ = nullptr;
-    }
-}
-
-void SimBootLoader::setPowered(bool on)
-{
-    if (on) {
-        if (!server_.isListening())
-            server_.listen(QHostAddress::LocalHost, port_);
-        return;
-    }
-    server_.close();
-    if (client_) {
-        client_->disconnect(this);
-        client_->abort();
-        client_->deleteLater();
-        client_ = nullptr;
-    }
-}
-
-bool SimBootLoader::hasClient() const
-{
-    return client_ && client_->state() == QAbstractSocket::ConnectedState;
-}
-
-void SimBootLoader::acceptClients()
-{
-    while (QTcpSocket* s = server_.nextPendingConnection()) {
-        if (client_) {
-            client_->disconnect(this);
-            client_->abort();
-            client_->deleteLater();
-        }
-        client_ = s;
-        ++connections_;
-        resetParser();
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            if (s == client_)
-                feed(s->readAll());
-        });
-        connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (s == client_)
-                client_ = nullptr;
-            s->deleteLater();
-        });
-    }
-}
-
-void SimBootLoader::closeClient()
-{
-    if (client_)
-        client_->disconnectFromHost();
-}
-
-void SimBootLoader::transmit(const QByteArray& bytes)
-{
-    if (!hasClient())
-        return;
-    client_->write(bytes);
-    client_->flush();
-}
-
-// ---------------------------------------------------------------- pty
 
 SimSerialBootLoader::SimSerialBootLoader(QObject* parent) : BootLoaderResponder(parent)
 {
-    if (pty_.isOpen()) {
-        notifier_ = new QSocketNotifier(pty_.masterFd(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { onReadable(); });
-    }
-}
-
-SimSerialBootLoader::~SimSerialBootLoader()
-{
-    if (notifier_)
-        notifier_->setEnabled(false);
-}
-
-void SimSerialBootLoader::onReadable()
-{
-    const QByteArray bytes = pty_.readMasterNow();
-    if (bytes.isEmpty())
-        return;
-    if (powered_)
-        feed(bytes);
-    else
-        noteNoise(bytes);
-}
-
-void SimSerialBootLoader::transmit(const QByteArray& bytes)
-{
-    pty_.writeMaster(bytes);
+    peer_.onData = [this](const QByteArray& bytes) {
+        if (powered_)
+            feed(bytes);
+        else
+            noteNoise(bytes);
+    };
 }
 
 } // namespace koriva

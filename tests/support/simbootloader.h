@@ -4,17 +4,14 @@
 // does, and records what it received and accepted. SimBootLoader serves it on
 // 127.0.0.1, SimSerialBootLoader behind a pseudo-terminal.
 #include "common/bytes.h"
+#include "support/loopbackserver.h"
 #include "support/ptypair.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QTcpServer>
 
 #include <map>
-
-class QSocketNotifier;
-class QTcpSocket;
 
 namespace koriva {
 
@@ -95,24 +92,19 @@ private:
 class SimBootLoader : public BootLoaderResponder {
 public:
     explicit SimBootLoader(QObject* parent = nullptr);
-    ~SimBootLoader() override;
 
-    quint16 port() const { return port_; }
-    void setPowered(bool on);
-    bool hasClient() const;
-    int connectionCount() const { return connections_; }
+    quint16 port() const { return server_.port(); }
+    void setPowered(bool on) { server_.setListening(on); }
+    bool hasClient() const { return server_.hasClient(); }
+    int connectionCount() const { return server_.connectionCount(); }
     // Closes the connection from the loader's side.
-    void closeClient();
+    void closeClient() { server_.closeClient(); }
 
 protected:
-    void transmit(const QByteArray& bytes) override;
+    void transmit(const QByteArray& bytes) override { server_.send(bytes); }
 
 private:
-    void acceptClients();
-    QTcpServer server_;
-    quint16 port_ = 0;
-    QTcpSocket* client_ = nullptr;
-    int connections_ = 0;
+    LoopbackServer server_;
 };
 
 // Behind a pseudo-terminal. Switched off, what arrives is recorded, never
@@ -120,19 +112,16 @@ private:
 class SimSerialBootLoader : public BootLoaderResponder {
 public:
     explicit SimSerialBootLoader(QObject* parent = nullptr);
-    ~SimSerialBootLoader() override;
 
-    PtyPair& pty() { return pty_; }
-    QString slavePath() const { return pty_.slavePath(); }
+    PtyPair& pty() { return peer_.pty(); }
+    QString slavePath() const { return peer_.pty().slavePath(); }
     void setPowered(bool on) { powered_ = on; }
 
 protected:
-    void transmit(const QByteArray& bytes) override;
+    void transmit(const QByteArray& bytes) override { peer_.send(bytes); }
 
 private:
-    void onReadable();
-    PtyPair pty_;
-    QSocketNotifier* notifier_ = nullptr;
+    PtyPeer peer_;
     bool powered_ = true;
 };
 

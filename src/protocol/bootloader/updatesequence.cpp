@@ -21,6 +21,23 @@ void UpdateSequence::startAt(int first, const QStringList& lines)
     awaiting_ = Awaiting::Nothing;
 }
 
+bool UpdateSequence::reply(ReplyAction action, int status)
+{
+    switch (action) {
+    case ReplyAction::AnnouncementAccepted:
+        return announcementAccepted();
+    case ReplyAction::AnnouncementOther:
+        announcementRefused();
+        return false;
+    case ReplyAction::BlockAccepted:
+    case ReplyAction::BlockRepeat:
+    case ReplyAction::BlockOtherStatus:
+        return blockAnswered(status);
+    default:
+        return false;
+    }
+}
+
 bool UpdateSequence::announcementAccepted()
 {
     if (awaiting_ != Awaiting::Announcement)

@@ -8,6 +8,7 @@
 // moves it on only while it is awaited: the address-0 answer while the
 // announcement is outstanding, a block answer while a line is (one reply per
 // send). Success means the last line went out and was accepted.
+#include "protocol/bootloader/bootreply.h"
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +34,13 @@ public:
     // announcement (the block sender runs next).
     void startAt(int first, const QStringList& lines);
 
-    // A reply. Each returns true when the block sender is to run now.
+    // A reply's action on the download (the actions of the announcement and
+    // of the lines; others change nothing). True when the block sender is to
+    // run now.
+    bool reply(ReplyAction action, int status);
+
+    // The same, one kind of reply each. Each returns true when the block
+    // sender is to run now.
     // The boot loader accepted the announcement: the first line goes out.
     bool announcementAccepted();
     // The loader answered the announcement otherwise: nothing goes out.

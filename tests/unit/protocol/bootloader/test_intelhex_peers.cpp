@@ -11,11 +11,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/filebytes.h"
 
 #include <random>
 
 using namespace koriva;
 using namespace koriva::boot;
+using koriva::test::ReadAll;
+using koriva::test::WriteAll;
 
 namespace {
 
@@ -34,18 +37,6 @@ bool RunTool(const QString& program, const QStringList& args, QString* output = 
     if (output)
         *output = QString::fromLocal8Bit(p.readAll());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 Bytes ListData(const QStringList& lines)
