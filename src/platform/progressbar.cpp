@@ -1,5 +1,8 @@
 #include "platform/progressbar.h"
 
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
+
 namespace koriva {
 
 ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
@@ -11,18 +14,24 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent)
 
 void ProgressBar::setMin(int v)
 {
+    if (v == min_)
+        return;
     min_ = v;
     redraw();
 }
 
 void ProgressBar::setMax(int v)
 {
+    if (v == max_)
+        return;
     max_ = v;
     redraw();
 }
 
 void ProgressBar::setLevel(int v)
 {
+    if (v == level_)
+        return;
     level_ = v;
     redraw();
 }
@@ -42,6 +51,17 @@ void ProgressBar::redraw()
     setAttribute(Qt::WA_UpdatesDisabled, disabled);
     if (!paint_.isActive())
         paint_.start(kPaintDelayMs);
+}
+
+void ProgressBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    // Without its object the style draws the bar as it stands and starts no
+    // animation of its own.
+    option.styleObject = nullptr;
+    painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
 } // namespace koriva

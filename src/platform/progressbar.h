@@ -5,9 +5,11 @@
 // nearer end, and a range without width (maximum not above minimum) as an
 // empty bar, never as Qt's "busy" bar.
 //
-// QProgressBar paints at once on every new value. Here the paint follows a
-// short pause, once for a burst of changes: a download that moves the bar
-// line by line then never waits for it.
+// QProgressBar paints at once on every new value, and some styles animate a
+// bar in progress. Here the bar is drawn plain, as the old control drew it,
+// and at most five times a second: the first change after a paint waits
+// kPaintDelayMs, the changes meanwhile are painted with it. A download that
+// moves the bar line by line, one line per 50 ms, then loses no time to it.
 #include <QProgressBar>
 #include <QTimer>
 
@@ -16,7 +18,7 @@ namespace koriva {
 class ProgressBar : public QProgressBar {
     Q_OBJECT
 public:
-    static constexpr int kPaintDelayMs = 20;
+    static constexpr int kPaintDelayMs = 200;
 
     explicit ProgressBar(QWidget* parent = nullptr);
 
@@ -28,6 +30,9 @@ public:
     int level() const { return level_; }
     // True while a paint is waiting for its pause to end.
     bool paintPending() const { return paint_.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void redraw();

@@ -70,7 +70,8 @@ TEST(ProgressBar, PaintsOnceAfterABurst)
     EXPECT_EQ(bar.paints, before);
     EXPECT_EQ(bar.value(), 49);
     EXPECT_TRUE(bar.paintPending());
-    ASSERT_TRUE(WaitUntil([&] { return bar.paints > before; }));
-    Spin(2 * ProgressBar::kPaintDelayMs);
+    ASSERT_TRUE(WaitUntil([&] { return bar.paints > before; }, 10 * ProgressBar::kPaintDelayMs));
+    // A bar in progress is not animated: it stays as painted.
+    Spin(3 * ProgressBar::kPaintDelayMs);
     EXPECT_EQ(bar.paints, before + 1);
 }
