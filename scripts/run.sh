@@ -1,14 +1,10 @@
 #!/usr/bin/env bash
 # Builds and starts one of the tools: drivecon_net_cn (default),
 # drivecon_serial_cn, drivecon_serial_cn_636, drivecon_socket_en,
-# drivecon_socket_en_635, drivecon_modbus_en or drivecon_modbus_en_633.
+# drivecon_socket_en_635, drivecon_modbus_en, drivecon_modbus_en_633 or fw_update.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${1:-drivecon_net_cn}
-case "$app" in
-  drivecon_net_cn|drivecon_serial_cn|drivecon_serial_cn_636|drivecon_socket_en|drivecon_socket_en_635|drivecon_modbus_en|drivecon_modbus_en_633) ;;
-  *) echo "unknown program: $app" >&2; exit 2 ;;
-esac
 bash scripts/deps.sh run
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORIVA_TESTS=OFF -DKORIVA_BENCH=OFF >/dev/null
 cmake --build build/release --target "$app"
