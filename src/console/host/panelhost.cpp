@@ -90,7 +90,12 @@ std::optional<uint8_t> PanelHost::OperatingAddress() const
 bool PanelHost::RunRequest(const RequestRow& row)
 {
     SelectOption(row.option);
-    const BuiltRequest built = BuildRequest(row, [this](const char* n) { return textOf(QLatin1String(n)); });
+    const BuiltRequest built = BuildRequest(
+        row, [this](const char* n) { return textOf(QLatin1String(n)); },
+        [this](const char* n) {
+            const auto* box = control<QAbstractButton>(QLatin1String(n));
+            return box && box->isChecked();
+        });
     if (!built.ok()) {
         NoticeValueDoesNotFit(built.failedControl);
         return false;

@@ -4,6 +4,7 @@
 #include "common/typednumber.h"
 #include "protocol/commandset.h"
 #include "platform/controls.h"
+#include "console/host/sendpath.h"
 #include "console/panels/link/devicesearch.h"
 #include "console/panels/link/linkpanel.h"
 #include "protocol/plc.h"
@@ -43,6 +44,19 @@ QString CounterPlus(const QString& counter, long long add)
 {
     return QString::number(counter.toLongLong() + add);
 }
+
+// An ASCII frame is described by the function code it carries.
+QString DescribeFrame(const Bytes& frame)
+{
+    const Bytes ascii = DecodeAsciiFrame(frame);
+    if (ascii.size() >= 2)
+        return RequestDescription(ascii[1]);
+    if (frame.size() >= 2)
+        return RequestDescription(frame[1]);
+    return QString();
+}
+
+const SendLogRules kSendLog{kLogLimit, DescribeFrame};
 
 } // namespace
 
@@ -302,50 +316,15 @@ QObject* FrmMain::byName(const QString& name) const
 
 void FrmMain::Check2_Click()
 {
-    const bool on = Check2->isChecked();
-    Command3->setEnabled(on);
-    Option3->setEnabled(on);
-    Option4->setEnabled(on);
-    Text34->setEnabled(on);
+    ShowPlcControls(*this);
 }
 
 bool FrmMain::Command3_Click()
 {
-    Check2->setChecked(false);
-    auto addr = OperatingAddress();
-    if (!addr) {
-        NoticeValueDoesNotFit(QStringLiteral("Text23"));
-        return false;
-    }
-    auto base = ToInt32(ReadTypedNumber(Text34->text()));
-    if (!base) {
-        NoticeValueDoesNotFit(QStringLiteral("Text34"));
-        return false;
-    }
-    if (*base > 65503) {
-        dialogs_->message(QStringLiteral("偏移地址超出范围,请设置0-65500之间"), systemTitle(), MsgButtons::Ok);
-        return true;
-    }
-    Bytes req{*addr, 0x3F, 4, 0, 0, 0, 0};
-    PutInt32BE(req, 3, *base);
-    const Bytes frame = FrameRequest(req, Combo7->currentText());
-    DispatchBuiltFrame(frame, req, ListTail);
-    Check2->setChecked(true);
-    return true;
+    return SendRegisterBase(*this);
 }
 
 // ---------------------------------------------------------------- send path
-
-QString FrmMain::describeFrame(const Bytes& frame) const
-{
-    // An ASCII frame is described by the function code it carries.
-    const Bytes ascii = DecodeAsciiFrame(frame);
-    if (ascii.size() >= 2)
-        return RequestDescription(ascii[1]);
-    if (frame.size() >= 2)
-        return RequestDescription(frame[1]);
-    return QString();
-}
 
 void FrmMain::armPoll()
 {
@@ -364,38 +343,21 @@ void FrmMain::SendComm(const Bytes& frame)
 
     // The PLC rendering is decided first, so that a request without one
     // leaves no trace in the log or the counter.
-    Bytes out = frame;
-    const bool plc = Check2->isChecked();
-    if (plc) {
-        const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
-        if (!r.ok()) {
-            armPoll();
-            dialogs_->message(QStringLiteral("该命令无法转换为PLC标准格式(%1)，命令未发送。").arg(r.refusal), systemTitle(), MsgButtons::Ok);
-            return;
-        }
-        out = r.frame;
+    const OutgoingFrame out = PrepareOutgoing(*this, frame);
+    if (!out.ok()) {
+        armPoll();
+        NoticeRefusedRendering(*this, out.refusal);
+        return;
     }
-
-    if (RichTextBox2->length() > kLogLimit) {
-        RichTextBox2->clear();
-        Label44->setText(QStringLiteral("0"));
-    }
-    const QString description = describeFrame(frame);
-    if (!description.isEmpty())
-        RichTextBox2->prepend(description + QStringLiteral("\n\r"));
-    if (plc)
-        RichTextBox2->prepend(QStringLiteral("西门子标准格式:\n\r"));
-    Label44->setText(CounterPlus(Label44->text(), qsizetype(out.size())));
-    RichTextBox2->prepend(QStringLiteral("SndHex:") + FormatHexLine(out) + QLatin1Char('\n'));
-    RichTextBox2->prepend(QStringLiteral("SndAsc:") + BytesAsAnsiChars(out) + QLatin1Char('\n'));
+    LogSentFrame(*this, kSendLog, frame, out);
 
     Timer1_Timer();
 
     Timer1->setEnabled(false);
     if (serial)
-        MSComm1->output(out);
+        MSComm1->output(out.frame);
     else if (Winsock1)
-        Winsock1->send(out);
+        Winsock1->send(out.frame);
     Timer1->setEnabled(true);
 
     armPoll();

@@ -130,7 +130,6 @@ private:
     void buildWindow();
     QWidget* buildConsoleTab();
     void armPoll();
-    QString describeFrame(const Bytes& frame) const;
 
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;

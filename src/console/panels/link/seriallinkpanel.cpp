@@ -83,35 +83,72 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     connect(searchBtn, &QPushButton::clicked, this, [this] { Command119_Click(); });
 }
 
-void SerialLinkPanel::showOpen(bool open)
+namespace {
+
+// COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
+void ShowOpen(PanelHost& f, bool open)
 {
     for (const char* name : {"COM_PORT", "Combo2", "Command32"})
-        if (QWidget* w = f_.control(QLatin1String(name)))
+        if (QWidget* w = f.control(QLatin1String(name)))
             w->setEnabled(!open);
-    if (QWidget* w = f_.control(QStringLiteral("Command33")))
+    if (QWidget* w = f.control(QStringLiteral("Command33")))
         w->setEnabled(open);
+}
+
+void ClosedWithNotice(PanelHost& f, const QString& text)
+{
+    ClosePortPanel(f);
+    f.dialogs().message(text, f.edition().caption, MsgButtons::Ok);
+}
+
+} // namespace
+
+bool OpenPortFromPanel(PanelHost& f, QString* error)
+{
+    const QString settings = f.textOf(QStringLiteral("Combo2")) + kSettingsTail;
+    f.MSComm1->close();
+    // A text beyond the 16-bit range leaves the number at 0 (port 1).
+    const int16_t port = ToInt16(ReadTypedNumber(f.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
+    const bool opened = OpenCommPort(*f.MSComm1, port, settings, error);
+    // A port that did not open leaves the panel closed, so that "打开" can be
+    // tried again at once.
+    ShowOpen(f, opened);
+    return opened;
+}
+
+void ClosePortPanel(PanelHost& f)
+{
+    f.MSComm1->close();
+    ShowOpen(f, false);
+}
+
+void ReportOpenFailure(PanelHost& f, const QString& error)
+{
+    f.dialogs().message(QStringLiteral("串口打开失败！\n") + error, f.edition().caption, MsgButtons::Ok);
+}
+
+void ReportPortGone(PanelHost& f, const QString& reason)
+{
+    ClosedWithNotice(f, QStringLiteral("串口已断开，已关闭！\n") + reason);
+}
+
+void ReportWriteFailure(PanelHost& f, const QString& reason)
+{
+    ClosedWithNotice(f, QStringLiteral("串口写入失败，命令未发送，串口已关闭！\n") + reason);
 }
 
 void SerialLinkPanel::Command32_Click()
 {
-    const QString settings = f_.textOf(QStringLiteral("Combo2")) + kSettingsTail;
-    f_.MSComm1->close();
-    // A text beyond the 16-bit range leaves the number at 0 (port 1).
-    const int16_t port = ToInt16(ReadTypedNumber(f_.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
     QString error;
-    const bool opened = OpenCommPort(*f_.MSComm1, port, settings, &error);
-    // A port that did not open leaves the panel closed, so that "打开" can be
-    // tried again at once, and the user learns why.
-    showOpen(opened);
+    const bool opened = OpenPortFromPanel(f_, &error);
     f_.Timer1->setEnabled(true);
     if (!opened)
-        f_.dialogs().message(QStringLiteral("串口打开失败！\n") + error, f_.edition().caption, MsgButtons::Ok);
+        ReportOpenFailure(f_, error);
 }
 
 void SerialLinkPanel::Command33_Click()
 {
-    f_.MSComm1->close();
-    showOpen(false);
+    ClosePortPanel(f_);
 }
 
 void SerialLinkPanel::Command119_Click()
