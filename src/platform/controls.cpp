@@ -105,6 +105,17 @@ std::pair<QString, QString> SplitAtWidestGap(const QString& caption)
     return {caption.left(bestAt), caption.mid(bestAt + bestLen)};
 }
 
+QObject* ControlIndex::find(const QString& name) const
+{
+    auto it = found_.constFind(name);
+    if (it != found_.constEnd() && !it.value().isNull())
+        return it.value().data();
+    QObject* o = root_->findChild<QObject*>(name);
+    if (o)
+        found_.insert(name, o);
+    return o;
+}
+
 void MakeLightGreen(QWidget* w)
 {
     QPalette p = w->palette();

@@ -3,6 +3,7 @@
 // reply layout, minimum reply length and the two description texts (the send
 // log's and the receive log's differ for several codes), plus the code tables
 // that request fields use.
+#include "protocol/request.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -48,11 +49,19 @@ QString RequestDescription(uint8_t code);
 // BaudRateCode 1..13 <-> rate in bit/s.
 int BaudRateOfCode(int code);                 // 0 for a code outside 1..13
 const QStringList& BaudRateTexts();           // the 13 rates, code order
+// The rates "改波特率" offers, "2400" to "57600" (codes 4 to 11).
+const QStringList& SetBaudRateTexts();
 // Data byte of "改波特率": 4..11 for "2400".."57600", compared exactly; else 0.
 uint8_t SetBaudRateCode(const QString& combo6Text);
 // CanBaudRateCode 1..18 for "1M".."5K", compared exactly; else 0.
 uint8_t CanBaudRateCode(const QString& text);
 const QStringList& CanBaudRateTexts();
+// The identity buttons every drive answers alike: handshake (Command12),
+// query address (Command13, to address 00), set address from Text7
+// (Command14), query baud rate (Command15), set baud rate from Combo6
+// (Command16).
+const std::vector<RequestRow>& DeviceIdentityRows();
+
 // Five characters IN5..IN1, "1" sets the bit, anything else or missing is 0.
 uint8_t InputPattern(const QString& text);
 

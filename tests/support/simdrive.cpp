@@ -272,7 +272,7 @@ void DriveResponder::answer(const Bytes& request, bool ascii)
         const size_t checkBytes = ascii ? 1 : 2;
         const size_t dataEnd = request.size() >= 3 + checkBytes ? request.size() - checkBytes : 3;
         const size_t n = std::min<size_t>(request[2], dataEnd - 3);
-        data = DefaultAnswer(code, ByteView(request.data() + 3, n));
+        data = answerData(code, ByteView(request.data() + 3, n));
     }
     if (data.size() > 255)
         data.resize(255);

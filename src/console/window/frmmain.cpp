@@ -4,7 +4,7 @@
 #include "common/typednumber.h"
 #include "protocol/commandset.h"
 #include "platform/controls.h"
-#include "console/host/sendpath.h"
+#include "console/host/sendreceive.h"
 #include "console/panels/link/devicesearch.h"
 #include "console/panels/link/linkpanel.h"
 #include "protocol/plc.h"
@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace koriva {
 
@@ -39,11 +40,6 @@ namespace {
 
 constexpr int kLogLimit = 3000;          // characters, tested before each entry
 constexpr int kMaxArrival = 32767;       // the reply path's byte count is 16 bits
-
-QString CounterPlus(const QString& counter, long long add)
-{
-    return QString::number(counter.toLongLong() + add);
-}
 
 // An ASCII frame is described by the function code it carries.
 QString DescribeFrame(const Bytes& frame)
@@ -61,7 +57,7 @@ const SendLogRules kSendLog{kLogLimit, DescribeFrame};
 } // namespace
 
 FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidget* parent)
-    : QWidget(parent), edition_(edition), dialogs_(std::move(dialogs))
+    : QWidget(parent), edition_(edition), dialogs_(std::move(dialogs)), controls_(this)
 {
     setObjectName(QStringLiteral("FrmMain"));
     if (!dialogs_)
@@ -116,18 +112,7 @@ void FrmMain::buildWindow()
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(SSTab1);
 
-    WebBrowser1 = new AboutPage(QStringLiteral("KORIVA数控事业部"),
-        {QStringLiteral("步进电机驱动器"), QStringLiteral("闭环步进驱动器"), QStringLiteral("直流电机调速器"),
-         QStringLiteral("运动控制器")},
-        QStringLiteral("https://motion.koriva.example/"), SSTab1);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser2 = new AboutPage(QStringLiteral("KORIVA机器视觉事业部"),
-        {QStringLiteral("工业相机"), QStringLiteral("视觉控制器"), QStringLiteral("光源控制器"), QStringLiteral("视觉检测软件")},
-        QStringLiteral("https://vision.koriva.example/"), SSTab1);
-    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
-
-    SSTab1->addTab(WebBrowser1, QStringLiteral("KORIVA数控事业部"));
-    SSTab1->addTab(WebBrowser2, QStringLiteral("KORIVA机器视觉事业部"));
+    std::tie(WebBrowser1, WebBrowser2) = AddMakerPages(SSTab1);
     // The console tab scrolls when the screen (or its scaling) leaves less room
     // than the panels need.
     auto* consoleScroll = new QScrollArea(SSTab1);
@@ -303,13 +288,7 @@ QWidget* FrmMain::buildConsoleTab()
 
 QObject* FrmMain::byName(const QString& name) const
 {
-    auto it = controls_.constFind(name);
-    if (it != controls_.constEnd() && !it.value().isNull())
-        return it.value().data();
-    QObject* o = findChild<QObject*>(name);
-    if (o)
-        controls_.insert(name, o);
-    return o;
+    return controls_.find(name);
 }
 
 // ---------------------------------------------------------------- PLC mapping
@@ -371,28 +350,16 @@ void FrmMain::CommRec(const Bytes& recData, int count)
     const size_t n = size_t(std::clamp<long long>(count, 0, (long long)recData.size()));
     const ByteView batch(recData.data(), n);
 
-    if (RichTextBox1->length() > kLogLimit) {
-        RichTextBox1->clear();
-        Label45->setText(QStringLiteral("0"));
-    }
+    ReplyView view;
     if (edition_.display == ReplyDisplay::Raw) {
-        RichTextBox1->prepend(QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n'));
-        RichTextBox1->prepend(QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n'));
+        view.hexLine = QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n');
+        view.ascLine = QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n');
     } else {
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
-        const ReplyView view = DecodeReply(batch, opt);
-        if (!view.descriptionLine.isEmpty())
-            RichTextBox1->prepend(view.descriptionLine);
-        for (const ControlWrite& w : view.writes)
-            setTextOf(w.control, w.text);
-        for (const LampWrite& l : view.lamps)
-            if (auto* lamp = control<Lamp>(l.lamp))
-                lamp->setColour(l.colour);
-        RichTextBox1->prepend(view.hexLine);
-        RichTextBox1->prepend(view.ascLine);
+        view = DecodeReply(batch, opt);
     }
-    Label45->setText(CounterPlus(Label45->text(), qsizetype(n)));
+    LogReceivedBatch(*this, kLogLimit, view, n);
 }
 
 void FrmMain::Timer1_Timer()

@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "console/editions/edition.h"
 #include "console/host/panelhost.h"
+#include "platform/controls.h"
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -133,7 +134,7 @@ private:
 
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;
-    mutable QHash<QString, QPointer<QObject>> controls_;
+    ControlIndex controls_;
     int currentTab_ = 2;
 };
 

@@ -1,6 +1,5 @@
 #include "protocol/dcdrive/dccommandset.h"
 #include "common/hextext.h"
-#include "protocol/commandset.h"
 
 namespace koriva::dcdrive {
 
@@ -144,13 +143,6 @@ const QStringList& DcEnableModeTexts()
 const QStringList& DcSoftStartTexts()
 {
     static const QStringList t = {QStringLiteral("不使用软启动模式"), QStringLiteral("使用软启动模式，让启动更平顺")};
-    return t;
-}
-
-const QStringList& DcSetBaudRateTexts()
-{
-    // The console's "改波特率" rates: codes 04 ("2400") to 0B hex ("57600").
-    static const QStringList t = BaudRateTexts().mid(3, 8);
     return t;
 }
 

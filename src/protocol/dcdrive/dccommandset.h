@@ -64,8 +64,6 @@ const QStringList& DcLstarModeTexts();
 const QStringList& DcRstarModeTexts();
 const QStringList& DcEnableModeTexts();
 const QStringList& DcSoftStartTexts();
-// The rates "改波特率" offers (Combo6), codes 04 to 0B hex.
-const QStringList& DcSetBaudRateTexts();
 
 // The request of "HEX到CAN发送": address 00 as a placeholder, 4C hex, the
 // count, then at most five bytes of the typed hex text (blanks dropped

@@ -1,5 +1,6 @@
 #include "protocol/dcdrive/dcrequests.h"
 #include "common/typednumber.h"
+#include "protocol/commandset.h"
 #include "protocol/dcdrive/dccommandset.h"
 #include <cmath>
 
@@ -12,16 +13,14 @@ constexpr auto All = AddrFrom::Zero;   // the three queries ask whichever drive 
 
 const std::vector<RequestRow>& BasicRows()
 {
-    static const std::vector<RequestRow> rows = {
-        {"Command12", Opt::Read, 0x20, T23, {}, SendOnly},                         // handshake
-        {"Command13", Opt::Read, 0x21, All, {}, SendOnly},                         // query address
-        {"Command14", Opt::Write, 0x22, T23, {U8("Text7")}, SendOnly},             // new address
-        {"Command15", Opt::Read, 0x23, T23, {}, SendOnly},                         // query baud rate
-        {"Command16", Opt::Write, 0x24, T23, {SetBaudRate("Combo6")}, SendOnly},   // new baud rate
-        {"Command29", Opt::Read, 0x41, All, {}, SendOnly},                         // alarm and motion state
-        {"Command94", Opt::Read, 0x42, All, {}, SendOnly},                         // PS1..PS5
-        {"Command96", Opt::Read, 0x47, T23, {}, SendOnly},                         // factory settings
-    };
+    static const std::vector<RequestRow> rows = [] {
+        // Codes 20 to 24 hex as every drive answers them.
+        std::vector<RequestRow> r = DeviceIdentityRows();
+        r.push_back({"Command29", Opt::Read, 0x41, All, {}, SendOnly});   // alarm and motion state
+        r.push_back({"Command94", Opt::Read, 0x42, All, {}, SendOnly});   // PS1..PS5
+        r.push_back({"Command96", Opt::Read, 0x47, T23, {}, SendOnly});   // factory settings
+        return r;
+    }();
     return rows;
 }
 

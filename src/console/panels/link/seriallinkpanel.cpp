@@ -57,11 +57,7 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     auto* label8 = new TwoRowLabel(QStringLiteral("串口号：  COM             波特率："), frame);
     label8->setObjectName(QStringLiteral("Label8"));
     auto* comPort = MakeText(frame, "COM_PORT", QStringLiteral("1"), 4);
-    comPort->setToolTip(QStringLiteral(
-        "串口号与Linux串口设备的对应关系：\n"
-        "1～99：/dev/ttyS0～/dev/ttyS98（主板串口）\n"
-        "100～199：/dev/ttyUSB0～/dev/ttyUSB99（USB转串口）\n"
-        "200～299：/dev/ttyACM0～/dev/ttyACM99（USB通讯设备）"));
+    comPort->setToolTip(PortNumberHelp());
     auto* combo2 = MakeCombo(frame, "Combo2", BaudRateTexts(), QStringLiteral("9600"), true, 7);
     auto* openBtn = MakeButton(frame, "Command32", QStringLiteral("打开"));
     auto* closeBtn = MakeButton(frame, "Command33", QStringLiteral("关闭"));
@@ -102,6 +98,15 @@ void ClosedWithNotice(PanelHost& f, const QString& text)
 }
 
 } // namespace
+
+QString PortNumberHelp()
+{
+    return QStringLiteral(
+        "串口号与Linux串口设备的对应关系：\n"
+        "1～99：/dev/ttyS0～/dev/ttyS98（主板串口）\n"
+        "100～199：/dev/ttyUSB0～/dev/ttyUSB99（USB转串口）\n"
+        "200～299：/dev/ttyACM0～/dev/ttyACM99（USB通讯设备）");
+}
 
 bool OpenPortFromPanel(PanelHost& f, QString* error)
 {

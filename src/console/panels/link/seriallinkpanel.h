@@ -14,6 +14,8 @@ namespace koriva {
 bool OpenPortFromPanel(PanelHost& f, QString* error);
 // Closes MSComm1 and shows the panel closed.
 void ClosePortPanel(PanelHost& f);
+// The tooltip of COM_PORT: which port numbers name which devices.
+QString PortNumberHelp();
 // "串口打开失败！" and why.
 void ReportOpenFailure(PanelHost& f, const QString& error);
 // The open port went away, or a write to it failed: the port is closed, the

@@ -1,15 +1,17 @@
 #pragma once
-// The steps every window's SendComm shares, and the PLC register mapping
-// controls around them (Check2, Option3/Option4, Text34, Command3). A window
-// keeps what is its own: when it may send at all, its transport, what it
-// does around a transmission; it hands in how long its send log may grow
-// and which description a frame gets.
+// The steps every window's SendComm and CommRec share, and the PLC register
+// mapping controls around them (Check2, Option3/Option4, Text34, Command3).
+// A window keeps what is its own: when it may send at all, its transport,
+// what it does around a transmission, how it decodes a reply; it hands in
+// how long its logs may grow and which description a frame gets.
 #include "common/bytes.h"
 #include <QString>
+
 
 namespace koriva {
 
 class PanelHost;
+struct ReplyView;
 
 struct SendLogRules {
     int limit;                                  // characters; a longer log is emptied with its counter first
@@ -35,6 +37,13 @@ void NoticeRefusedRendering(PanelHost& f, const QString& refusal);
 // counter raised by the bytes on the line; their "SndHex:" and "SndAsc:"
 // lines.
 void LogSentFrame(PanelHost& f, const SendLogRules& rules, const Bytes& handedOver, const OutgoingFrame& out);
+
+// The receive-log entry of one batch of `count` bytes, newest on top: the
+// log (RichTextBox1) and its counter (Label45) emptied first when the log is
+// longer than `limit`; the description line, the values written into their
+// controls, the lamps, the "RecHex:" and "RecAsc:" lines; the counter raised
+// by `count`.
+void LogReceivedBatch(PanelHost& f, int limit, const ReplyView& view, size_t count);
 
 // Check2's click: Command3, Option3, Option4 and Text34 usable only while
 // the PLC mapping is on.

@@ -1,11 +1,13 @@
-#include "console/host/sendpath.h"
+#include "console/host/sendreceive.h"
 #include "common/codepage.h"
 #include "common/hextext.h"
 #include "common/typednumber.h"
 #include "console/host/panelhost.h"
 #include "platform/dialogs.h"
+#include "platform/lamp.h"
 #include "platform/richlog.h"
 #include "protocol/plc.h"
+#include "protocol/replydecoder.h"
 #include "protocol/request.h"
 #include <QCheckBox>
 #include <QLabel>
@@ -72,6 +74,27 @@ void LogSentFrame(PanelHost& f, const SendLogRules& rules, const Bytes& handedOv
     counter->setText(CounterPlus(counter->text(), qsizetype(out.frame.size())));
     log->prepend(QStringLiteral("SndHex:") + FormatHexLine(out.frame) + QLatin1Char('\n'));
     log->prepend(QStringLiteral("SndAsc:") + BytesAsAnsiChars(out.frame) + QLatin1Char('\n'));
+}
+
+void LogReceivedBatch(PanelHost& f, int limit, const ReplyView& view, size_t count)
+{
+    auto* log = f.control<RichLog>(QStringLiteral("RichTextBox1"));
+    auto* counter = f.control<QLabel>(QStringLiteral("Label45"));
+    if (!log || !counter)
+        return;
+    if (log->length() > limit) {
+        log->clear();
+        counter->setText(QStringLiteral("0"));
+    }
+    log->prepend(view.descriptionLine);
+    for (const ControlWrite& w : view.writes)
+        f.setTextOf(w.control, w.text);
+    for (const LampWrite& l : view.lamps)
+        if (auto* lamp = f.control<Lamp>(l.lamp))
+            lamp->setColour(l.colour);
+    log->prepend(view.hexLine);
+    log->prepend(view.ascLine);
+    counter->setText(CounterPlus(counter->text(), qsizetype(count)));
 }
 
 void ShowPlcControls(PanelHost& f)
