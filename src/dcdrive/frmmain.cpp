@@ -11,22 +11,19 @@
 #include "platform/lamp.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
+#include "platform/toolwindow.h"
 #include "protocol/commandset.h"
 #include "protocol/dcdrive/dccommandset.h"
 #include "protocol/dcdrive/dcreplydecoder.h"
 #include "protocol/dcdrive/dcrequests.h"
 #include "protocol/request.h"
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTabWidget>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <tuple>
 
 namespace koriva::dcdrive {
 
@@ -76,25 +73,12 @@ FrmMain::FrmMain(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
 
     setWindowTitle(edition_.caption);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(SSTab1);
-    std::tie(WebBrowser1, WebBrowser2) = AddMakerPages(SSTab1);
-    // The working page scrolls when the screen leaves less room than it needs.
-    auto* scroll = new QScrollArea(SSTab1);
-    scroll->setObjectName(QStringLiteral("WorkScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(buildWorkPage());
-    SSTab1->addTab(scroll, QStringLiteral("KORIVA可调速直流驱动器调试工具"));
-    SSTab1->setCurrentIndex(2);
-
-    QSize want = sizeHint().expandedTo(QSize(1300, 720));
-    if (const QScreen* sc = screen())
-        want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
-    resize(want);
+    const ToolTabs tabs = BuildToolTabs(this, "WorkScroll", QStringLiteral("KORIVA可调速直流驱动器调试工具"),
+                                        [this] { return buildWorkPage(); });
+    SSTab1 = tabs.tabs;
+    WebBrowser1 = tabs.motion;
+    WebBrowser2 = tabs.vision;
+    SizeWithinScreen(this);
     Form_Load();
 }
 
@@ -119,16 +103,12 @@ QWidget* FrmMain::buildWorkPage()
     auto* top = new QHBoxLayout;
     Text23 = MakeText(page, "Text23", QStringLiteral("1"), 4);
     Text23->setMaximumWidth(Text23->minimumWidth());
-    Check2 = MakeCheck(page, "Check2", QStringLiteral("PLC标准协议"));
-    Text34 = MakeText(page, "Text34", QStringLiteral("0"), 6);
-    Text34->setMaximumWidth(Text34->minimumWidth());
-    Command3 = MakeButton(page, "Command3", QStringLiteral("设寄存器映射地址"));
-    Option3 = MakeOption(page, "Option3", QStringLiteral("读"));
-    Option4 = MakeOption(page, "Option4", QStringLiteral("写"));
-    auto* optGroup = new QButtonGroup(page);
-    optGroup->addButton(Option3);
-    optGroup->addButton(Option4);
-    Option3->setChecked(true);
+    const PlcControls plc = MakePlcControls(page, QStringLiteral("PLC标准协议"));
+    Check2 = plc.Check2;
+    Text34 = plc.Text34;
+    Command3 = plc.Command3;
+    Option3 = plc.Option3;
+    Option4 = plc.Option4;
     for (QWidget* w : std::initializer_list<QWidget*>{MakeLabel(page, "Label40", QStringLiteral("设备操作地址(Hex)：")),
                                                       Text23, Check2, Text34, Command3, Option3, Option4})
         top->addWidget(w);
@@ -195,10 +175,6 @@ QWidget* FrmMain::buildWorkPage()
     MenuCMD->addAction(QStringLiteral("删除"))->setObjectName(QStringLiteral("DelectList"));
     MenuCMD->addAction(QStringLiteral("清空"))->setObjectName(QStringLiteral("DelectAll"));
 
-    // PLC register mapping controls start disabled.
-    for (QWidget* w : std::initializer_list<QWidget*>{Option3, Option4, Text34, Command3})
-        w->setEnabled(false);
-
     // Every request button is a row; the tools and the link have their own handlers.
     RegisterRows(BasicRows());
     RegisterRows(MotionRows());
@@ -262,15 +238,8 @@ QWidget* FrmMain::buildLogs()
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
     RichTextBox1 = new RichLog(box);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    Label44 = MakeLabel(box, "Label44", QStringLiteral("0"));
-    Label45 = MakeLabel(box, "Label45", QStringLiteral("0"));
-    // The counters change with every frame: a fixed size keeps each change
-    // from laying out the whole window again.
-    for (QLabel* counter : {Label44, Label45}) {
-        counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")),
-                              counter->sizeHint().height());
-        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    Label44 = MakeByteCounter(box, "Label44");
+    Label45 = MakeByteCounter(box, "Label45");
     auto head = [box](QLabel* caption, QLabel* counter, const char* clearName) {
         auto* h = new QHBoxLayout;
         h->addWidget(caption);

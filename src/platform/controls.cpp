@@ -76,6 +76,14 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& capti
     return r;
 }
 
+QLabel* MakeByteCounter(QWidget* parent, const char* name)
+{
+    auto* counter = MakeLabel(parent, name, QStringLiteral("0"));
+    counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
+    counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return counter;
+}
+
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption)
 {
     auto* g = new QGroupBox(caption, parent);

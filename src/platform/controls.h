@@ -25,6 +25,10 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption);
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption);
 
+// A byte counter of the logs ("0"): right-aligned, of a fixed size, so
+// that a change with every frame does not lay out the whole window again.
+QLabel* MakeByteCounter(QWidget* parent, const char* name);
+
 // A caption cut at its widest run of blanks, the run left out ("a   b" ->
 // "a", "b"); the whole caption and "" when it has no blank.
 std::pair<QString, QString> SplitAtWidestGap(const QString& caption);

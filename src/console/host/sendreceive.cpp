@@ -3,12 +3,14 @@
 #include "common/hextext.h"
 #include "common/typednumber.h"
 #include "console/host/panelhost.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/lamp.h"
 #include "platform/richlog.h"
 #include "protocol/plc.h"
 #include "protocol/replydecoder.h"
 #include "protocol/request.h"
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +97,24 @@ void LogReceivedBatch(PanelHost& f, int limit, const ReplyView& view, size_t cou
     log->prepend(view.hexLine);
     log->prepend(view.ascLine);
     counter->setText(CounterPlus(counter->text(), qsizetype(count)));
+}
+
+PlcControls MakePlcControls(QWidget* parent, const QString& check2Caption)
+{
+    PlcControls c;
+    c.Check2 = MakeCheck(parent, "Check2", check2Caption);
+    c.Text34 = MakeText(parent, "Text34", QStringLiteral("0"), 6);
+    c.Text34->setMaximumWidth(c.Text34->minimumWidth());
+    c.Command3 = MakeButton(parent, "Command3", QStringLiteral("设寄存器映射地址"));
+    c.Option3 = MakeOption(parent, "Option3", QStringLiteral("读"));
+    c.Option4 = MakeOption(parent, "Option4", QStringLiteral("写"));
+    auto* group = new QButtonGroup(parent);
+    group->addButton(c.Option3);
+    group->addButton(c.Option4);
+    c.Option3->setChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{c.Option3, c.Option4, c.Text34, c.Command3})
+        w->setEnabled(false);
+    return c;
 }
 
 void ShowPlcControls(PanelHost& f)

@@ -7,6 +7,12 @@
 #include "common/bytes.h"
 #include <QString>
 
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
 
 namespace koriva {
 
@@ -44,6 +50,19 @@ void LogSentFrame(PanelHost& f, const SendLogRules& rules, const Bytes& handedOv
 // controls, the lamps, the "RecHex:" and "RecAsc:" lines; the counter raised
 // by `count`.
 void LogReceivedBatch(PanelHost& f, int limit, const ReplyView& view, size_t count);
+
+// The PLC register mapping's controls as a window opens: Check2 (with the
+// window's caption) unticked, the base Text34 "0", Command3, and the
+// direction options Option3 "读" (selected) and Option4 "写" in one group;
+// all but Check2 disabled. The window lays them out and connects Check2.
+struct PlcControls {
+    QCheckBox* Check2;
+    QLineEdit* Text34;
+    QPushButton* Command3;
+    QRadioButton* Option3;
+    QRadioButton* Option4;
+};
+PlcControls MakePlcControls(QWidget* parent, const QString& check2Caption);
 
 // Check2's click: Command3, Option3, Option4 and Text34 usable only while
 // the PLC mapping is on.

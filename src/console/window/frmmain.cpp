@@ -23,16 +23,14 @@
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
 #include "platform/tcplink.h"
+#include "platform/toolwindow.h"
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <tuple>
 
 namespace koriva {
 
@@ -83,10 +81,7 @@ FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidg
 
     buildWindow();
     // Open as large as the panels want, and taller for the logs, within the screen.
-    QSize want = sizeHint().expandedTo(QSize(1300, 720));
-    if (const QScreen* sc = screen())
-        want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
-    resize(want);
+    SizeWithinScreen(this);
     Form_Load();
 }
 
@@ -105,23 +100,11 @@ FrmMain::~FrmMain()
 void FrmMain::buildWindow()
 {
     setWindowTitle(edition_.caption);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(SSTab1);
-
-    std::tie(WebBrowser1, WebBrowser2) = AddMakerPages(SSTab1);
-    // The console tab scrolls when the screen (or its scaling) leaves less room
-    // than the panels need.
-    auto* consoleScroll = new QScrollArea(SSTab1);
-    consoleScroll->setObjectName(QStringLiteral("ConsoleScroll"));
-    consoleScroll->setWidgetResizable(true);
-    consoleScroll->setFrameShape(QFrame::NoFrame);
-    consoleScroll->setWidget(buildConsoleTab());
-    SSTab1->addTab(consoleScroll, QStringLiteral("KORIVAMODBUS调试工具"));
-    SSTab1->setCurrentIndex(2);
+    const ToolTabs tabs = BuildToolTabs(this, "ConsoleScroll", QStringLiteral("KORIVAMODBUS调试工具"),
+                                        [this] { return buildConsoleTab(); });
+    SSTab1 = tabs.tabs;
+    WebBrowser1 = tabs.motion;
+    WebBrowser2 = tabs.vision;
     currentTab_ = 2;
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int now) {
         const int left = currentTab_;
@@ -146,16 +129,12 @@ QWidget* FrmMain::buildConsoleTab()
     Label18 = MakeLabel(tab, "Label18", QStringLiteral("选择通讯模式:"));
     Combo7 = MakeCombo(tab, "Combo7", {QStringLiteral("Modbus RTU"), QStringLiteral("Modbus ASC")},
         QStringLiteral("Modbus RTU"), true, 11);
-    Check2 = MakeCheck(tab, "Check2", QStringLiteral("PLC标准(03/10)"));
-    Text34 = MakeText(tab, "Text34", QStringLiteral("0"), 6);
-    Text34->setMaximumWidth(Text34->minimumWidth());
-    Command3 = MakeButton(tab, "Command3", QStringLiteral("设寄存器映射地址"));
-    Option3 = MakeOption(tab, "Option3", QStringLiteral("读"));
-    Option4 = MakeOption(tab, "Option4", QStringLiteral("写"));
-    auto* optGroup = new QButtonGroup(tab);
-    optGroup->addButton(Option3);
-    optGroup->addButton(Option4);
-    Option3->setChecked(true);
+    const PlcControls plc = MakePlcControls(tab, QStringLiteral("PLC标准(03/10)"));
+    Check2 = plc.Check2;
+    Text34 = plc.Text34;
+    Command3 = plc.Command3;
+    Option3 = plc.Option3;
+    Option4 = plc.Option4;
     Label31 = MakeLabel(tab, "Label31", edition_.versionText);
     Combo10 = MakeCombo(tab, "Combo10", {QStringLiteral("中文")}, QStringLiteral("中文"), false, 5);
     Picture1 = MakeLabel(tab, "Picture1", QStringLiteral("KORIVA"));
@@ -198,14 +177,8 @@ QWidget* FrmMain::buildConsoleTab()
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
     RichTextBox1 = new RichLog(tab);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    Label44 = MakeLabel(tab, "Label44", QStringLiteral("0"));
-    Label45 = MakeLabel(tab, "Label45", QStringLiteral("0"));
-    // The counters change with every frame: a fixed size keeps each change
-    // from laying out the whole window again.
-    for (QLabel* counter : {Label44, Label45}) {
-        counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
-        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    Label44 = MakeByteCounter(tab, "Label44");
+    Label45 = MakeByteCounter(tab, "Label45");
     auto* sendCol = new QVBoxLayout;
     auto* sendHead = new QHBoxLayout;
     sendHead->addWidget(new QLabel(QStringLiteral("发送:"), tab));
@@ -253,12 +226,6 @@ QWidget* FrmMain::buildConsoleTab()
         g5->addWidget(MakeLabel(Frame5, "Label15", QStringLiteral("带刹车控制和继电器输出的相关设置：")));
     }
     g5->addStretch(1);
-
-    // PLC register mapping controls start disabled.
-    Option3->setEnabled(false);
-    Option4->setEnabled(false);
-    Text34->setEnabled(false);
-    Command3->setEnabled(false);
 
     // Panels.
     if (edition_.link == LinkKind::Tcp)

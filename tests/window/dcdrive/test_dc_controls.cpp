@@ -18,20 +18,7 @@
 namespace koriva::test {
 namespace {
 
-class DcControls : public ::testing::Test {
-protected:
-    PtyPair pty;
-    DcFixture fx;
-    dcdrive::FrmMain& f = *fx.f;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(pty.isOpen());
-        ASSERT_TRUE(fx.openOn(pty.slavePath()));
-    }
-    void TearDown() override { f.MSComm1->close(); }
-    QString onLine() { return FormatHexLine(ToBytes(pty.readMaster(300))).trimmed(); }
-};
+using DcControls = DcOnLine;
 
 TEST_F(DcControls, ReplyModeAndLastCharacterToggle)
 {

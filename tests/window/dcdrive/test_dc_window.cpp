@@ -149,22 +149,7 @@ TEST(DcWindow, OpensOnTheWorkingPage)
     EXPECT_FALSE(f.ToolsArea->isAncestorOf(f.control("Command6")));
 }
 
-class DcSend : public ::testing::Test {
-protected:
-    PtyPair pty;
-    DcFixture fx;
-    dcdrive::FrmMain& f = *fx.f;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(pty.isOpen());
-        ASSERT_TRUE(fx.openOn(pty.slavePath()));
-    }
-    void TearDown() override { f.MSComm1->close(); }
-
-    // What reached the line since the last look, as a HexLine without its last blank.
-    QString onLine() { return FormatHexLine(ToBytes(pty.readMaster(300))).trimmed(); }
-};
+using DcSend = DcOnLine;
 
 TEST(DcWindowClosed, NothingIsSentLoggedOrCountedWhileThePortIsClosed)
 {
