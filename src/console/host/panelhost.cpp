@@ -89,8 +89,17 @@ std::optional<uint8_t> PanelHost::OperatingAddress() const
 
 bool PanelHost::RunRequest(const RequestRow& row)
 {
+    const std::optional<Bytes> request = BuildRow(row);
+    if (!request)
+        return false;
+    SendRow(row, *request);
+    return true;
+}
+
+std::optional<Bytes> PanelHost::BuildRow(const RequestRow& row)
+{
     SelectOption(row.option);
-    const BuiltRequest built = BuildRequest(
+    BuiltRequest built = BuildRequest(
         row, [this](const char* n) { return textOf(QLatin1String(n)); },
         [this](const char* n) {
             const auto* box = control<QAbstractButton>(QLatin1String(n));
@@ -98,12 +107,16 @@ bool PanelHost::RunRequest(const RequestRow& row)
         });
     if (!built.ok()) {
         NoticeValueDoesNotFit(built.failedControl);
-        return false;
+        return std::nullopt;
     }
-    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(built.request)
-                                                          : FrameRequest(built.request, textOf(QStringLiteral("Combo7")));
-    DispatchBuiltFrame(frame, built.request, row.tails);
-    return true;
+    return std::move(built.request);
+}
+
+void PanelHost::SendRow(const RequestRow& row, const Bytes& request)
+{
+    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(request)
+                                                          : FrameRequest(request, textOf(QStringLiteral("Combo7")));
+    DispatchBuiltFrame(frame, request, row.tails);
 }
 
 void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)

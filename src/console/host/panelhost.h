@@ -45,6 +45,13 @@ public:
     // Runs one request row: option, build, frame, dispatch. False when the
     // request was abandoned because a typed value did not fit its field.
     bool RunRequest(const RequestRow& row);
+    // The first half of RunRequest: selects the row's option and builds its
+    // request; on a value that does not fit, tells the user and gives nullopt.
+    // A handler that changes its state only for a request that goes out
+    // builds first, changes its state, then hands the request to SendRow.
+    std::optional<Bytes> BuildRow(const RequestRow& row);
+    // The second half: frames the request as the row says and dispatches it.
+    void SendRow(const RequestRow& row, const Bytes& request);
     // Connects each row's button to RunRequest and registers it by name.
     void RegisterRows(const std::vector<RequestRow>& rows);
     // Hand-written buttons register their handler here so that ">"/"↓" buttons
