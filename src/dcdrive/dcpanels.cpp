@@ -1,5 +1,6 @@
 #include "dcdrive/dcpanels.h"
 #include "common/colours.h"
+#include "console/panels/settings/settingsrequests.h"
 #include "platform/controls.h"
 #include "platform/panelwidgets.h"
 #include "protocol/commandset.h"
@@ -126,6 +127,43 @@ void BuildMotionFrame(QGroupBox* frame)
     g->addLayout(status, 5, 0, 1, 5);
     g->addWidget(MakeButton(frame, "Command21", QStringLiteral("清报警")), 5, 5);
     g->setColumnStretch(6, 1);
+}
+
+void BuildOptionsFrame(QGroupBox* frame, PanelHost& host, QObject* owner)
+{
+    auto* v = new QVBoxLayout(frame);
+    v->setContentsMargins(6, 4, 6, 6);
+    v->setSpacing(3);
+    auto make = [frame](const char* name) { return SettingsRequests::MakeControl(frame, name); };
+    auto w = [frame](const char* name) { return frame->findChild<QWidget*>(QLatin1String(name)); };
+    auto row = [&](std::initializer_list<const char*> names) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(3);
+        for (const char* n : names)
+            h->addWidget(make(n));
+        h->addStretch(1);
+        v->addLayout(h);
+    };
+    v->addWidget(MakeLabel(frame, "Label11", QStringLiteral("RS232/485 MODBUS通讯相关设置：")));
+    row({"Command102", "Command103", "Text40", "Command78"});
+    row({"Command104", "Command105", "Command111"});
+    v->addWidget(make("Label65"));
+    row({"Command100", "Command95", "Combo9"});
+    row({"Command101", "Command106", "Text33"});
+    row({"Command96"});
+    MatchWidths({w("Command102"), w("Command104"), w("Command100"), w("Command101"), w("Command96")});
+    MatchWidths({w("Command103"), w("Command105"), w("Command95"), w("Command106")});
+    FixWidthChars(w("Text40"), 4);
+    FixWidthChars(w("Combo9"), 5);
+    FixWidthChars(w("Text33"), 14);
+
+    SettingsParts parts;
+    parts.inputPolarity = false;
+    parts.powerLoss = false;
+    parts.relays = false;
+    parts.saveParameters = false;
+    parts.canSendTails = SendOnly;   // the tool has no command list
+    new SettingsRequests(host, parts, owner);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include "console/panels/link/seriallinkpanel.h"
 #include "console/panels/tools/rawtools.h"
 #include "dcdrive/dcpanels.h"
-#include "dcdrive/linkoptions.h"
 #include "platform/aboutpage.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -129,7 +128,7 @@ QWidget* FrmMain::buildWorkPage()
 
     buildLinkFrame();
     BuildBasicFrame(Frame1);
-    options = new LinkOptions(*this, Frame5);
+    BuildOptionsFrame(Frame5, *this, this);
     BuildMotionFrame(Frame2);
     BuildParameterPages(SSTab2);
 

@@ -32,8 +32,6 @@ class RawTools;
 
 namespace dcdrive {
 
-class LinkOptions;
-
 // What the tool's value says of it to the shared panels: serial link,
 // its caption and version text.
 Edition DcSetupEdition();
@@ -93,7 +91,6 @@ public:
     QComboBox* Combo10 = nullptr;
     QLabel* Label31 = nullptr;
 
-    LinkOptions* options = nullptr;
     RawTools* rawTools = nullptr;
 
 private:

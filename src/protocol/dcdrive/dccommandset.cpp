@@ -1,5 +1,4 @@
 #include "protocol/dcdrive/dccommandset.h"
-#include "common/hextext.h"
 
 namespace koriva::dcdrive {
 
@@ -179,17 +178,6 @@ std::optional<uint8_t> DcEnableInputMode(const QString& text)
 std::optional<uint8_t> DcSoftStartMode(const QString& text)
 {
     return ItemCode(DcSoftStartTexts(), text, 0).value_or(0);
-}
-
-Bytes CanSendRequest(const QString& hexText)
-{
-    // The header 00 4C 05 in front of the typed digits; an even-length
-    // prefix leaves the padding of an odd count where it belongs.
-    Bytes request = ParseHexText(QStringLiteral("004c05") + hexText);
-    if (request.size() > 8)
-        request.resize(8);
-    request[2] = uint8_t(request.size() - 3);
-    return request;
 }
 
 } // namespace koriva::dcdrive

@@ -65,10 +65,4 @@ const QStringList& DcRstarModeTexts();
 const QStringList& DcEnableModeTexts();
 const QStringList& DcSoftStartTexts();
 
-// The request of "HEX到CAN发送": address 00 as a placeholder, 4C hex, the
-// count, then at most five bytes of the typed hex text (blanks dropped
-// anywhere, an odd count padded with "0" before the last digit, what follows
-// the fifth byte ignored). Blanks only give no data bytes.
-Bytes CanSendRequest(const QString& hexText);
-
 } // namespace koriva::dcdrive

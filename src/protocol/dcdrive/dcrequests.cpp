@@ -18,7 +18,6 @@ const std::vector<RequestRow>& BasicRows()
         std::vector<RequestRow> r = DeviceIdentityRows();
         r.push_back({"Command29", Opt::Read, 0x41, All, {}, SendOnly});   // alarm and motion state
         r.push_back({"Command94", Opt::Read, 0x42, All, {}, SendOnly});   // PS1..PS5
-        r.push_back({"Command96", Opt::Read, 0x47, T23, {}, SendOnly});   // factory settings
         return r;
     }();
     return rows;
@@ -57,20 +56,6 @@ const std::vector<RequestRow>& ParameterRows()
         // Page 3: default speeds and start steps.
         {"Command25", Opt::Write, 0x25, T23, {U8("Text12"), U8("Text13"), U8("Text14"), U8("Text15"), U8("Text16")}, SendOnly},
         {"Command24", Opt::Write, 0x31, T23, {U8("Text17"), U8("Text18")}, SendOnly},
-    };
-    return rows;
-}
-
-const std::vector<RequestRow>& LinkOptionRows()
-{
-    static const std::vector<RequestRow> rows = {
-        {"Command102", Opt::Read, 0x48, T23, {Const(0x01)}, SendOnly},   // no frame check
-        {"Command103", Opt::Read, 0x48, T23, {Const(0x00)}, SendOnly},   // frame check
-        {"Command104", Opt::Read, 0x49, T23, {Const(0x01)}, SendOnly},   // 8-byte replies
-        {"Command105", Opt::Read, 0x49, T23, {Const(0x00)}, SendOnly},   // replies of protocol length
-        {"Command100", Opt::Read, 0x4A, T23, {Const(0x00)}, SendOnly},   // standard CAN frames
-        {"Command101", Opt::Read, 0x4A, T23, {Const(0x01)}, SendOnly},   // extended CAN frames
-        {"Command95", Opt::Write, 0x4B, T23, {CanBaudRate("Combo9")}, SendOnly},
     };
     return rows;
 }

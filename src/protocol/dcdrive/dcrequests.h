@@ -10,14 +10,13 @@
 
 namespace koriva::dcdrive {
 
-// "基本命令" and the two status queries and the factory reset.
+// "基本命令" and the two status queries. (The factory reset is a settings
+// request, as in the console.)
 const std::vector<RequestRow>& BasicRows();
 // The motion frame: three motion modes, speed change, stop, alarm reset.
 const std::vector<RequestRow>& MotionRows();
 // The three parameter pages.
 const std::vector<RequestRow>& ParameterRows();
-// Frame check, reply length, CAN frame format and bit rate.
-const std::vector<RequestRow>& LinkOptionRows();
 
 // The 21 speed and percentage boxes that hold at most 100.
 std::span<const char* const> ClampedBoxes();

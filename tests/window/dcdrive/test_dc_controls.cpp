@@ -64,6 +64,43 @@ TEST_F(DcControls, ToggleWithAValueThatDoesNotFitChangesNothing)
     EXPECT_TRUE(f.RichTextBox2->text().isEmpty());
 }
 
+TEST_F(DcControls, LinkAndCanOptionsAndFactorySettings)
+{
+    struct Case {
+        const char* button;
+        const char* sent;
+        bool write;   // "写" selected
+    };
+    const Case cases[] = {
+        {"Command102", "01 48 01 01 41 9E", false}, {"Command103", "01 48 01 00 80 5E", false},
+        {"Command104", "01 49 01 01 10 5E", false}, {"Command105", "01 49 01 00 D1 9E", false},
+        {"Command100", "01 4A 01 00 21 9E", false}, {"Command101", "01 4A 01 01 E0 5E", false},
+        {"Command95", "01 4B 01 0C 70 5B", true},   {"Command96", "01 47 00 13 F0", false},
+    };
+    for (const Case& c : cases) {
+        // Each selects its own option, whatever was selected before.
+        (c.write ? f.Option3 : f.Option4)->setChecked(true);
+        fx.click(QLatin1String(c.button));
+        EXPECT_EQ(onLine(), QLatin1String(c.sent)) << c.button;
+        EXPECT_EQ(f.Option4->isChecked(), c.write) << c.button;
+    }
+    EXPECT_TRUE(f.RichTextBox2->text().startsWith(QStringLiteral("SndAsc:")));
+    EXPECT_TRUE(f.RichTextBox2->text().contains(QStringLiteral("出厂设置命令:\n\r")));
+    fx.type(QStringLiteral("Combo9"), QStringLiteral("1M"));
+    fx.click(QStringLiteral("Command95"));
+    EXPECT_EQ(onLine(), QStringLiteral("01 4B 01 01 B1 9E"));
+    fx.type(QStringLiteral("Combo7"), QStringLiteral("Modbus ASC"));
+    fx.click(QStringLiteral("Command100"));
+    EXPECT_EQ(onLine(), Ascii(":014A0100B4\r\n").trimmed());
+    // With an operating address that does not fit, none of them sends.
+    fx.type(QStringLiteral("Combo7"), QStringLiteral("Modbus RTU"));
+    fx.type(QStringLiteral("Text23"), QStringLiteral("300"));
+    for (const Case& c : cases)
+        fx.click(QLatin1String(c.button));
+    EXPECT_EQ(onLine(), QString());
+    EXPECT_EQ(fx.dialogs->shown.size(), int(std::size(cases)));
+}
+
 TEST_F(DcControls, HexToCan)
 {
     fx.click(QStringLiteral("Command106"));

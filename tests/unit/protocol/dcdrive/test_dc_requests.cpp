@@ -1,7 +1,7 @@
 // The DC drive setup tool's request rows against its window's initial
 // contents and the typed values that matter: the frames each button sends,
-// the values that stop a request, the list texts that have no code, the
-// hex-to-CAN request and the speed clamp.
+// the values that stop a request, the list texts that have no code, and the
+// speed clamp.
 #include "common/hextext.h"
 #include "protocol/dcdrive/dccommandset.h"
 #include "protocol/dcdrive/dcrequests.h"
@@ -23,13 +23,13 @@ QMap<QString, QString> InitialTexts()
         {"Combo11", ""}, {"Combo12", ""}, {"Combo13", ""}, {"Combo14", ""}, {"Text4", "90"}, {"Text6", "90"},
         {"Text26", "80"}, {"Text27", "80"}, {"Text28", "80"}, {"Text35", "80"}, {"Text36", "80"},
         {"Text12", "40"}, {"Text13", "40"}, {"Text14", "80"}, {"Text15", "80"}, {"Text16", "60"},
-        {"Text17", "10"}, {"Text18", "10"}, {"Combo9", "100K"},
+        {"Text17", "10"}, {"Text18", "10"},
     };
 }
 
 const RequestRow* Row(const char* button)
 {
-    for (const auto* rows : {&BasicRows(), &MotionRows(), &ParameterRows(), &LinkOptionRows()})
+    for (const auto* rows : {&BasicRows(), &MotionRows(), &ParameterRows()})
         for (const RequestRow& r : *rows)
             if (qstrcmp(r.button, button) == 0)
                 return &r;
@@ -84,7 +84,6 @@ TEST(DcRequests, BasicCommands)
 {
     Check({
         {"Command12", {}, "01 20 00 39 C0"},
-        {"Command96", {}, "01 47 00 13 F0"},
         {"Command15", {}, "01 23 00 39 30"},
         // The three queries go to every drive, whatever the operating address.
         {"Command13", {{"Text23", "5"}}, "00 21 00 69 90"},
@@ -106,7 +105,6 @@ TEST(DcRequests, BasicCommands)
         {"Command14", {{"Text23", "300"}}, ""},
         {"Command15", {{"Text23", "300"}}, ""},
         {"Command16", {{"Text23", "300"}}, ""},
-        {"Command96", {{"Text23", "300"}}, ""},
         {"Command14", {{"Text7", "256"}}, ""},
     });
 }
@@ -185,52 +183,6 @@ TEST(DcRequests, CheckBoxColumns)
     EXPECT_EQ(w.send("Command43").left(23), QStringLiteral("01 2B 05 00 01 00 00 00"));
 }
 
-TEST(DcRequests, LinkAndCanOptions)
-{
-    Check({
-        {"Command102", {}, "01 48 01 01 41 9E"},
-        {"Command103", {}, "01 48 01 00 80 5E"},
-        {"Command104", {}, "01 49 01 01 10 5E"},
-        {"Command105", {}, "01 49 01 00 D1 9E"},
-        {"Command100", {}, "01 4A 01 00 21 9E"},
-        {"Command101", {}, "01 4A 01 01 E0 5E"},
-        {"Command95", {}, "01 4B 01 0C 70 5B"},
-        {"Command95", {{"Combo9", "1M"}}, "01 4B 01 01 B1 9E"},
-        {"Command100", {{"Combo7", "Modbus ASC"}}, ":014A0100B4"},
-        // A CAN rate outside the list is refused, not sent as code 00.
-        {"Command95", {{"Combo9", "100k"}}, ""},
-        {"Command95", {{"Combo9", ""}}, ""},
-        {"Command100", {{"Text23", "300"}}, ""},
-        {"Command95", {{"Text23", "300"}}, ""},
-    });
-}
-
-TEST(DcRequests, HexToCan)
-{
-    struct HexCase {
-        const char* typed;
-        const char* request;   // with the address placeholder 00
-    };
-    const HexCase cases[] = {
-        {"01 02 03 04 05", "00 4C 05 01 02 03 04 05"},
-        {"1 2 3", "00 4C 02 12 03"},
-        {"   ", "00 4C 00"},
-        {"01 02 03 04 05 06", "00 4C 05 01 02 03 04 05"},
-        {"0102030405060708", "00 4C 05 01 02 03 04 05"},
-        {"1", "00 4C 01 01"},
-        {"ab cD", "00 4C 02 AB CD"},
-        {"G1 1G", "00 4C 02 00 01"},
-    };
-    for (const HexCase& c : cases)
-        EXPECT_EQ(FormatHexLine(CanSendRequest(QString::fromUtf8(c.typed))).trimmed(), QLatin1String(c.request)) << c.typed;
-    Bytes r = CanSendRequest(QStringLiteral("01 02 03 04 05"));
-    r[0] = 1;
-    EXPECT_EQ(FormatHexLine(RtuFrame(r)).trimmed(), QStringLiteral("01 4C 05 01 02 03 04 05 02 ED"));
-    r = CanSendRequest(QStringLiteral("1 2 3"));
-    r[0] = 1;
-    EXPECT_EQ(FormatHexLine(RtuFrame(r)).trimmed(), QStringLiteral("01 4C 02 12 03 E2 31"));
-}
-
 TEST(DcRequests, SpeedClamp)
 {
     struct ClampCase {
@@ -263,7 +215,7 @@ TEST(DcRequests, ExactlyTheSpeedAndPercentBoxesAreClamped)
 // set names for it, from a button the set names as its sender.
 TEST(DcRequests, RowsAgreeWithTheCommandSet)
 {
-    for (const auto* rows : {&BasicRows(), &MotionRows(), &ParameterRows(), &LinkOptionRows()}) {
+    for (const auto* rows : {&BasicRows(), &MotionRows(), &ParameterRows()}) {
         for (const RequestRow& r : *rows) {
             const DcCommandInfo* c = FindDcCommand(r.code);
             ASSERT_NE(c, nullptr) << r.button;
