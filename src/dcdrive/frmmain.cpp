@@ -1,5 +1,4 @@
 #include "dcdrive/frmmain.h"
-#include "common/codepage.h"
 #include "console/host/sendreceive.h"
 #include "console/panels/link/seriallinkpanel.h"
 #include "console/panels/tools/rawtools.h"
@@ -7,7 +6,6 @@
 #include "platform/aboutpage.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/lamp.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
 #include "platform/toolwindow.h"
@@ -19,8 +17,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QTabWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
