@@ -124,6 +124,7 @@ TEST_F(DcLink, APortThatGoesAwayIsReportedAndTheFrameCloses)
     ASSERT_TRUE(WaitUntil([&] { return !fx.dialogs->shown.isEmpty(); }));
     EXPECT_FALSE(f.MSComm1->portOpen());
     EXPECT_EQ(PanelState(f), kClosed);
+    EXPECT_TRUE(fx.dialogs->shown[0].text.startsWith(QStringLiteral("串口已断开！\n"))) << fx.dialogs->shown[0].text.toStdString();
     EXPECT_TRUE(fx.dialogs->shown[0].text.contains(pty.slavePath())) << fx.dialogs->shown[0].text.toStdString();
     EXPECT_EQ(fx.dialogs->shown[0].title, QStringLiteral("KORIVA数控----dcdrive_setup"));
     Spin(100);

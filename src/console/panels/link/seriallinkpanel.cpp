@@ -134,7 +134,7 @@ void ReportOpenFailure(PanelHost& f, const QString& error)
 
 void ReportPortGone(PanelHost& f, const QString& reason)
 {
-    ClosedWithNotice(f, QStringLiteral("串口已断开，已关闭！\n") + reason);
+    ClosedWithNotice(f, QStringLiteral("串口已断开！\n") + reason);
 }
 
 void ReportWriteFailure(PanelHost& f, const QString& reason)
