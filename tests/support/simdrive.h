@@ -4,6 +4,7 @@
 // in them and answers with the drive's command set. SimDrive serves it on a
 // TCP port of 127.0.0.1; SimSerialDrive (ptypair.h) behind a pseudo-terminal.
 #include "common/bytes.h"
+#include "support/loopbackserver.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -127,22 +128,18 @@ private:
 class SimDrive : public DriveResponder {
 public:
     explicit SimDrive(QObject* parent = nullptr);
-    ~SimDrive() override;
 
-    quint16 port() const { return server_.serverPort(); }
-    bool hasClient() const;
-    int connectionCount() const { return connections_; }
+    quint16 port() const { return server_.port(); }
+    bool hasClient() const { return server_.hasClient(); }
+    int connectionCount() const { return server_.connectionCount(); }
     // Closes the connection from the drive's side (a far-end close).
-    void closeClient();
+    void closeClient() { server_.closeClient(); }
 
 protected:
-    void transmit(const QByteArray& bytes) override;
+    void transmit(const QByteArray& bytes) override { server_.send(bytes); }
 
 private:
-    void acceptClients();
-    QTcpServer server_;
-    QTcpSocket* client_ = nullptr;
-    int connections_ = 0;
+    LoopbackServer server_;
 };
 
 } // namespace koriva
