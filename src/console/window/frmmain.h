@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "console/editions/edition.h"
 #include "console/host/panelhost.h"
+#include "platform/controls.h"
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -130,11 +131,10 @@ private:
     void buildWindow();
     QWidget* buildConsoleTab();
     void armPoll();
-    QString describeFrame(const Bytes& frame) const;
 
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;
-    mutable QHash<QString, QPointer<QObject>> controls_;
+    ControlIndex controls_;
     int currentTab_ = 2;
 };
 
