@@ -1,7 +1,9 @@
 // CommRec on any bytes with any count, in a network and a serial console
-// window: nothing may crash or read past the bytes handed over.
+// window and in the DC drive setup tool's: nothing may crash or read past
+// the bytes handed over.
 #include "console/editions/edition.h"
 #include "console/window/frmmain.h"
+#include "dcdrive/frmmain.h"
 #include "platform/dialogs.h"
 #include "platform/tcplink.h"
 #include <QApplication>
@@ -12,6 +14,7 @@ namespace {
 struct Windows {
     koriva::FrmMain net{koriva::NetCnEdition(), std::make_shared<koriva::RecordingDialogs>()};
     koriva::FrmMain serial{koriva::SerialCnEdition(), std::make_shared<koriva::RecordingDialogs>()};
+    koriva::dcdrive::FrmMain dc{std::make_shared<koriva::RecordingDialogs>()};
 };
 
 Windows& TheWindows()
@@ -43,5 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const koriva::Bytes batch(data, data + size);
     w.net.CommRec(batch, count);
     w.serial.CommRec(batch, int(batch.size()));
+    w.dc.CommRec(batch, count);
     return 0;
 }

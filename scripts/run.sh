@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and starts one of the tools: drivecon_net_cn (default),
 # drivecon_serial_cn, drivecon_serial_cn_636, drivecon_socket_en,
-# drivecon_socket_en_635, drivecon_modbus_en, drivecon_modbus_en_633 or fw_update.
+# drivecon_socket_en_635, drivecon_modbus_en, drivecon_modbus_en_633,
+# dcdrive_setup or fw_update.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${1:-drivecon_net_cn}

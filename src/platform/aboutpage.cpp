@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace koriva {
@@ -55,6 +56,17 @@ void AboutPage::navigateHome()
     ++homeNavigations_;
     scroll_->verticalScrollBar()->setValue(0);
     scroll_->horizontalScrollBar()->setValue(0);
+}
+
+std::pair<AboutPage*, AboutPage*> AddMakerPages(QTabWidget* tabs, const MakerPages& pages)
+{
+    auto* motion = new AboutPage(pages.motion, pages.motionLines, QStringLiteral("https://motion.koriva.example/"), tabs);
+    motion->setObjectName(QStringLiteral("WebBrowser1"));
+    auto* vision = new AboutPage(pages.vision, pages.visionLines, QStringLiteral("https://vision.koriva.example/"), tabs);
+    vision->setObjectName(QStringLiteral("WebBrowser2"));
+    tabs->addTab(motion, pages.motion);
+    tabs->addTab(vision, pages.vision);
+    return {motion, vision};
 }
 
 } // namespace koriva

@@ -1,10 +1,13 @@
 #pragma once
 // The maker's page on an about tab: static text and the address as a link.
 // Nothing is fetched; the link opens the system browser only when clicked.
+#include <QStringList>
 #include <QWidget>
+#include <utility>
 
 class QLabel;
 class QScrollArea;
+class QTabWidget;
 
 namespace koriva {
 
@@ -23,5 +26,20 @@ private:
     QScrollArea* scroll_ = nullptr;   // the page; navigateHome() scrolls it to the top
     QLabel* link_ = nullptr;          // the address, opened by the system browser on a click
 };
+
+// The maker's two pages, WebBrowser1 (motion control) and WebBrowser2
+// (machine vision), added as the first two tabs.
+// The maker's two pages: their headings (which are also their tab captions)
+// and the product lines under them. By default the maker's Chinese pages.
+struct MakerPages {
+    QString motion = QStringLiteral("KORIVA数控事业部");
+    QStringList motionLines = {QStringLiteral("步进电机驱动器"), QStringLiteral("闭环步进驱动器"),
+                               QStringLiteral("直流电机调速器"), QStringLiteral("运动控制器")};
+    QString vision = QStringLiteral("KORIVA机器视觉事业部");
+    QStringList visionLines = {QStringLiteral("工业相机"), QStringLiteral("视觉控制器"), QStringLiteral("光源控制器"),
+                               QStringLiteral("视觉检测软件")};
+};
+
+std::pair<AboutPage*, AboutPage*> AddMakerPages(QTabWidget* tabs, const MakerPages& pages = {});
 
 } // namespace koriva

@@ -289,7 +289,7 @@ void DriveResponder::answer(const Bytes& request, bool ascii)
         send(ToQByteArray(reply));
         return;
     } else {
-        data = DefaultAnswer(code, requestData);
+        data = answerData(code, requestData);
     }
     if (data.size() > 255)
         data.resize(255);

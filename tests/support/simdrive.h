@@ -72,6 +72,9 @@ public:
     // 42 hex -> 5 bytes 0; 67 hex -> {16}; 21 hex -> none; every other code
     // (the set commands) echoes the request's data.
     static Bytes DefaultAnswer(uint8_t code, ByteView requestData);
+    // The reply data for a request this drive answers by its command set;
+    // DefaultAnswer unless a drive of another command set says otherwise.
+    virtual Bytes answerData(uint8_t code, ByteView requestData) { return DefaultAnswer(code, requestData); }
     // Reply frames: address, code, length, data, then CRC lo/hi, or in ASCII
     // ":", hex digits, LRC digits, CR LF.
     static QByteArray RtuReply(uint8_t address, uint8_t code, ByteView data);

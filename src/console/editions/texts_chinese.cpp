@@ -166,6 +166,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::LinkTypeUnknown, "本地SOCKET类型只能是TCP CLIENT或TCP SERVER！"},
     {Msg::SerialOpenFailed, "串口打开失败！\n%1"},
     {Msg::SerialGone, "串口已断开！\n%1"},
+    {Msg::SerialWriteFailed, "串口写入失败，命令未发送，串口已关闭！\n%1"},
     {Msg::PortSettingsRefused, "串口%1：通讯参数“%2”无效"},
     {Msg::PortHasNoDevice, "串口号%1没有对应的串口设备"},
     {Msg::PortNotOpened, "串口%1：%2"},

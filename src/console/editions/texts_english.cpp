@@ -166,6 +166,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::LinkTypeUnknown, "Socket type must be TCP CLIENT or TCP SERVER!"},
     {Msg::SerialOpenFailed, "Open serial port failed!\n%1"},
     {Msg::SerialGone, "Serial port lost!\n%1"},
+    {Msg::SerialWriteFailed, "Write to serial port failed,the command is not sent,the serial port is closed!\n%1"},
     {Msg::PortSettingsRefused, "Serial port %1: the setting \"%2\" is not valid"},
     {Msg::PortHasNoDevice, "Serial NO %1 has no serial device"},
     {Msg::PortNotOpened, "Serial port %1: %2"},

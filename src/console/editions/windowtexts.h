@@ -36,6 +36,7 @@ enum class Msg {
     LinkTypeUnknown,         // Combo2 holds neither "TCP CLIENT" nor "TCP SERVER"
     SerialOpenFailed,        // %1: the reason
     SerialGone,              // %1: the reason
+    SerialWriteFailed,       // %1: the reason
     PortSettingsRefused,     // %1 the port, %2 the settings text
     PortHasNoDevice,         // %1 the port number
     PortNotOpened,           // %1 the port, %2 the reason

@@ -4,6 +4,7 @@
 #include "common/typednumber.h"
 #include "protocol/commandset.h"
 #include "platform/controls.h"
+#include "console/host/sendreceive.h"
 #include "console/panels/link/devicesearch.h"
 #include "console/panels/link/linkpanel.h"
 #include "protocol/plc.h"
@@ -25,13 +26,12 @@
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
 #include "platform/tcplink.h"
+#include "platform/toolwindow.h"
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,15 +43,21 @@ namespace {
 constexpr int kLogLimit = 3000;          // characters, tested before each entry
 constexpr int kMaxArrival = 32767;       // the reply path's byte count is 16 bits
 
-QString CounterPlus(const QString& counter, long long add)
+// An ASCII frame is described by the function code it carries.
+QString DescribeFrame(const Bytes& frame)
 {
-    return QString::number(counter.toLongLong() + add);
+    const Bytes ascii = DecodeAsciiFrame(frame);
+    if (ascii.size() >= 2)
+        return RequestDescription(ascii[1]);
+    if (frame.size() >= 2)
+        return RequestDescription(frame[1]);
+    return QString();
 }
 
 } // namespace
 
 FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidget* parent)
-    : QWidget(parent), edition_(edition), dialogs_(std::move(dialogs))
+    : QWidget(parent), edition_(edition), dialogs_(std::move(dialogs)), controls_(this)
 {
     setObjectName(QStringLiteral("FrmMain"));
     if (!dialogs_)
@@ -77,10 +83,7 @@ FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidg
 
     buildWindow();
     // Open as large as the panels want, and taller for the logs, within the screen.
-    QSize want = sizeHint().expandedTo(QSize(1300, 720));
-    if (const QScreen* sc = screen())
-        want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
-    resize(want);
+    SizeWithinScreen(this);
     Form_Load();
 }
 
@@ -99,32 +102,11 @@ FrmMain::~FrmMain()
 void FrmMain::buildWindow()
 {
     setWindowTitle(edition_.caption);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(SSTab1);
-
-    auto lines = [this](Msg id) { return message(id).split(QLatin1Char('|'), Qt::SkipEmptyParts); };
-    WebBrowser1 = new AboutPage(message(Msg::TabMotion), lines(Msg::AboutMotionLines),
-        QStringLiteral("https://motion.koriva.example/"), SSTab1);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser2 = new AboutPage(message(Msg::TabVision), lines(Msg::AboutVisionLines),
-        QStringLiteral("https://vision.koriva.example/"), SSTab1);
-    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
-
-    SSTab1->addTab(WebBrowser1, message(Msg::TabMotion));
-    SSTab1->addTab(WebBrowser2, message(Msg::TabVision));
-    // The console tab scrolls when the screen (or its scaling) leaves less room
-    // than the panels need.
-    auto* consoleScroll = new QScrollArea(SSTab1);
-    consoleScroll->setObjectName(QStringLiteral("ConsoleScroll"));
-    consoleScroll->setWidgetResizable(true);
-    consoleScroll->setFrameShape(QFrame::NoFrame);
-    consoleScroll->setWidget(buildConsoleTab());
-    SSTab1->addTab(consoleScroll, message(Msg::TabConsole));
-    SSTab1->setCurrentIndex(2);
+    const ToolTabs tabs = BuildToolTabs(this, "ConsoleScroll", message(Msg::TabConsole),
+                                        [this] { return buildConsoleTab(); }, makerPages());
+    SSTab1 = tabs.tabs;
+    WebBrowser1 = tabs.motion;
+    WebBrowser2 = tabs.vision;
     currentTab_ = 2;
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int now) {
         const int left = currentTab_;
@@ -154,16 +136,12 @@ QWidget* FrmMain::buildConsoleTab()
     Label18 = MakeLabel(tab, "Label18", caption("Label18"));
     Combo7 = MakeCombo(tab, "Combo7", {QStringLiteral("Modbus RTU"), QStringLiteral("Modbus ASC")},
         QStringLiteral("Modbus RTU"), true, 11);
-    Check2 = MakeCheck(tab, "Check2", caption("Check2"));
-    Text34 = MakeText(tab, "Text34", QStringLiteral("0"), 6);
-    Text34->setMaximumWidth(Text34->minimumWidth());
-    Command3 = MakeButton(tab, "Command3", caption("Command3"));
-    Option3 = MakeOption(tab, "Option3", caption("Option3"));
-    Option4 = MakeOption(tab, "Option4", caption("Option4"));
-    auto* optGroup = new QButtonGroup(tab);
-    optGroup->addButton(Option3);
-    optGroup->addButton(Option4);
-    Option3->setChecked(true);
+    const PlcControls plc = MakePlcControls(tab, caption("Check2"), *this);
+    Check2 = plc.Check2;
+    Text34 = plc.Text34;
+    Command3 = plc.Command3;
+    Option3 = plc.Option3;
+    Option4 = plc.Option4;
     // The language box stands in the blanks of the language and version line.
     // It has no handler: picking its one item changes nothing.
     const QStringList languages = texts().items(QStringLiteral("Combo10"));
@@ -216,14 +194,8 @@ QWidget* FrmMain::buildConsoleTab()
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
     RichTextBox1 = new RichLog(tab);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    Label44 = MakeLabel(tab, "Label44", QStringLiteral("0"));
-    Label45 = MakeLabel(tab, "Label45", QStringLiteral("0"));
-    // The counters change with every frame: a fixed size keeps each change
-    // from laying out the whole window again.
-    for (QLabel* counter : {Label44, Label45}) {
-        counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
-        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    Label44 = MakeByteCounter(tab, "Label44");
+    Label45 = MakeByteCounter(tab, "Label45");
     auto* sendCol = new QVBoxLayout;
     auto* sendHead = new QHBoxLayout;
     sendHead->addWidget(new QLabel(message(Msg::SendLogHeading), tab));
@@ -247,12 +219,6 @@ QWidget* FrmMain::buildConsoleTab()
     grid->addLayout(col2, 0, 2);
     v->addLayout(grid, 1);
 
-    // PLC register mapping controls start disabled.
-    Option3->setEnabled(false);
-    Option4->setEnabled(false);
-    Text34->setEnabled(false);
-    Command3->setEnabled(false);
-
     // Panels.
     if (edition_.link == LinkKind::Tcp)
         link = new TcpLinkPanel(*this, Frame4);
@@ -273,7 +239,9 @@ QWidget* FrmMain::buildConsoleTab()
     Command81 = control<QPushButton>(QStringLiteral("Command81"));
     Command88 = control<QPushButton>(QStringLiteral("Command88"));
     sequencer = new SequencerPanel(*this, Frame6);
-    rawTools = new RawTools(*this, ToolsArea);
+    RawToolsStyle tools;
+    tools.emptyChecksumClears = edition_.blankCrcEmptiesBoxes;
+    rawTools = new RawTools(*this, ToolsArea, tools);
     search = new DeviceSearch(*this, this);
 
     // Events of the shared controls.
@@ -289,79 +257,32 @@ QWidget* FrmMain::buildConsoleTab()
 
 QObject* FrmMain::byName(const QString& name) const
 {
-    auto it = controls_.constFind(name);
-    if (it != controls_.constEnd() && !it.value().isNull())
-        return it.value().data();
-    QObject* o = findChild<QObject*>(name);
-    if (o)
-        controls_.insert(name, o);
-    return o;
+    return controls_.find(name);
 }
 
 // ---------------------------------------------------------------- PLC mapping
 
 void FrmMain::Check2_Click()
 {
-    const bool on = Check2->isChecked();
-    Command3->setEnabled(on);
-    Option3->setEnabled(on);
-    Option4->setEnabled(on);
-    Text34->setEnabled(on);
+    ShowPlcControls(*this);
 }
 
 bool FrmMain::Command3_Click()
 {
-    Check2->setChecked(false);
-    auto addr = OperatingAddress();
-    if (!addr) {
-        NoticeValueDoesNotFit(QStringLiteral("Text23"));
-        return false;
-    }
-    auto base = ToInt32(ReadTypedNumber(Text34->text()));
-    if (!base) {
-        NoticeValueDoesNotFit(QStringLiteral("Text34"));
-        return false;
-    }
-    if (*base > 65503) {
-        dialogs_->message(message(Msg::RegisterBaseOutOfRange), systemTitle(), MsgButtons::Ok);
-        return true;
-    }
-    Bytes req{*addr, 0x3F, 4, 0, 0, 0, 0};
-    PutInt32BE(req, 3, *base);
-    const Bytes frame = FrameRequest(req, Combo7->currentText());
-    DispatchBuiltFrame(frame, req, ListTail);
-    Check2->setChecked(true);
-    return true;
+    return SendRegisterBase(*this);
 }
 
 // ---------------------------------------------------------------- send path
 
-QString FrmMain::refusalText(PlcRefusal refusal) const
+MakerPages FrmMain::makerPages() const
 {
-    switch (refusal) {
-    case PlcRefusal::None:
-        break;
-    case PlcRefusal::BadAsciiFrame:
-        return message(Msg::PlcBadAsciiFrame);
-    case PlcRefusal::FrameTooShort:
-        return message(Msg::PlcFrameTooShort);
-    case PlcRefusal::RegisterOutOfRange:
-        return message(Msg::PlcRegisterOutOfRange);
-    case PlcRefusal::TooMuchData:
-        return message(Msg::PlcTooMuchData);
-    }
-    return QString();
-}
-
-QString FrmMain::describeFrame(const Bytes& frame) const
-{
-    // An ASCII frame is described by the function code it carries.
-    const Bytes ascii = DecodeAsciiFrame(frame);
-    if (ascii.size() >= 2)
-        return RequestDescription(ascii[1]);
-    if (frame.size() >= 2)
-        return RequestDescription(frame[1]);
-    return QString();
+    auto lines = [this](Msg id) { return message(id).split(QLatin1Char('|'), Qt::SkipEmptyParts); };
+    MakerPages pages;
+    pages.motion = message(Msg::TabMotion);
+    pages.motionLines = lines(Msg::AboutMotionLines);
+    pages.vision = message(Msg::TabVision);
+    pages.visionLines = lines(Msg::AboutVisionLines);
+    return pages;
 }
 
 void FrmMain::armPoll()
@@ -381,38 +302,23 @@ void FrmMain::SendComm(const Bytes& frame)
 
     // The PLC rendering is decided first, so that a request without one
     // leaves no trace in the log or the counter.
-    Bytes out = frame;
-    const bool plc = Check2->isChecked();
-    if (plc) {
-        const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
-        if (!r.ok()) {
-            armPoll();
-            dialogs_->message(message(Msg::PlcNotRendered).arg(refusalText(r.refusal)), systemTitle(), MsgButtons::Ok);
-            return;
-        }
-        out = r.frame;
+    const OutgoingFrame out = PrepareOutgoing(*this, frame);
+    if (!out.ok()) {
+        armPoll();
+        NoticeRefusedRendering(*this, out.refusal);
+        return;
     }
-
-    if (RichTextBox2->length() > kLogLimit) {
-        RichTextBox2->clear();
-        Label44->setText(QStringLiteral("0"));
-    }
-    const QString description = edition_.sendLogDescriptions ? describeFrame(frame) : QString();
-    if (!description.isEmpty())
-        RichTextBox2->prepend(description + QStringLiteral("\n\r"));
-    if (plc)
-        RichTextBox2->prepend(message(Msg::PlcHeading) + QStringLiteral("\n\r"));
-    Label44->setText(CounterPlus(Label44->text(), qsizetype(out.size())));
-    RichTextBox2->prepend(QStringLiteral("SndHex:") + FormatHexLine(out) + QLatin1Char('\n'));
-    RichTextBox2->prepend(QStringLiteral("SndAsc:") + BytesAsAnsiChars(out) + QLatin1Char('\n'));
+    // The English editions name no request in the send log.
+    const SendLogRules rules{kLogLimit, edition_.sendLogDescriptions ? DescribeFrame : nullptr};
+    LogSentFrame(*this, rules, frame, out);
 
     Timer1_Timer();
 
     Timer1->setEnabled(false);
     if (serial)
-        MSComm1->output(out);
+        MSComm1->output(out.frame);
     else if (Winsock1)
-        Winsock1->send(out);
+        Winsock1->send(out.frame);
     Timer1->setEnabled(true);
 
     armPoll();
@@ -426,29 +332,17 @@ void FrmMain::CommRec(const Bytes& recData, int count)
     const size_t n = size_t(std::clamp<long long>(count, 0, (long long)recData.size()));
     const ByteView batch(recData.data(), n);
 
-    if (RichTextBox1->length() > kLogLimit) {
-        RichTextBox1->clear();
-        Label45->setText(QStringLiteral("0"));
-    }
+    ReplyView view;
     if (edition_.display == ReplyDisplay::Raw) {
-        RichTextBox1->prepend(QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n'));
-        RichTextBox1->prepend(QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n'));
+        view.hexLine = QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n');
+        view.ascLine = QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n');
     } else {
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
         opt.language = edition_.language;
-        const ReplyView view = DecodeReply(batch, opt);
-        if (!view.descriptionLine.isEmpty())
-            RichTextBox1->prepend(view.descriptionLine);
-        for (const ControlWrite& w : view.writes)
-            setTextOf(w.control, w.text);
-        for (const LampWrite& l : view.lamps)
-            if (auto* lamp = control<Lamp>(l.lamp))
-                lamp->setColour(l.colour);
-        RichTextBox1->prepend(view.hexLine);
-        RichTextBox1->prepend(view.ascLine);
+        view = DecodeReply(batch, opt);
     }
-    Label45->setText(CounterPlus(Label45->text(), qsizetype(n)));
+    LogReceivedBatch(*this, kLogLimit, view, n);
 }
 
 void FrmMain::Timer1_Timer()

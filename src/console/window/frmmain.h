@@ -6,7 +6,8 @@
 #include "common/bytes.h"
 #include "console/editions/edition.h"
 #include "console/host/panelhost.h"
-#include "protocol/plc.h"
+#include "platform/aboutpage.h"
+#include "platform/controls.h"
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -131,12 +132,12 @@ private:
     void buildWindow();
     QWidget* buildConsoleTab();
     void armPoll();
-    QString describeFrame(const Bytes& frame) const;
-    QString refusalText(PlcRefusal refusal) const;
+    // The maker's pages in the edition's language.
+    MakerPages makerPages() const;
 
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;
-    mutable QHash<QString, QPointer<QObject>> controls_;
+    ControlIndex controls_;
     int currentTab_ = 2;
 };
 

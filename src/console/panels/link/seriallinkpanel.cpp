@@ -79,6 +79,7 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     auto* label8 = new TwoRowLabel(f_.caption("Label8"), frame);
     label8->setObjectName(QStringLiteral("Label8"));
     auto* comPort = MakeText(frame, "COM_PORT", f_.caption("COM_PORT"), 4);
+    comPort->setToolTip(PortNumberHelp(f_));
     auto* combo2 = MakeCombo(frame, "Combo2", BaudRateTexts(), QStringLiteral("9600"), true, 7);
     auto* openBtn = MakeButton(frame, "Command32", f_.caption("Command32"));
     auto* closeBtn = MakeButton(frame, "Command33", f_.caption("Command33"));
@@ -100,36 +101,80 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     connect(searchBtn, &QPushButton::clicked, this, [this] { Command119_Click(); });
 }
 
-void SerialLinkPanel::showOpen(bool open)
+namespace {
+
+// COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
+void ShowOpen(PanelHost& f, bool open)
 {
     for (const char* name : {"COM_PORT", "Combo2", "Command32"})
-        if (QWidget* w = f_.control(QLatin1String(name)))
+        if (QWidget* w = f.control(QLatin1String(name)))
             w->setEnabled(!open);
-    if (QWidget* w = f_.control(QStringLiteral("Command33")))
+    if (QWidget* w = f.control(QStringLiteral("Command33")))
         w->setEnabled(open);
+}
+
+void ClosedWithNotice(PanelHost& f, const QString& text)
+{
+    ClosePortPanel(f);
+    f.dialogs().message(text, f.edition().caption, MsgButtons::Ok);
+}
+
+} // namespace
+
+QString PortNumberHelp(const PanelHost& f)
+{
+    return TextsFor(f.edition().language, LinkKind::Serial).tip(QStringLiteral("COM_PORT"));
+}
+
+bool OpenPortFromPanel(PanelHost& f, QString* error)
+{
+    const QString settings = f.textOf(QStringLiteral("Combo2")) + kSettingsTail;
+    f.MSComm1->close();
+    // A text beyond the 16-bit range leaves the number at 0 (port 1).
+    const int16_t port = ToInt16(ReadTypedNumber(f.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
+    PortOpenError why;
+    const bool opened = OpenCommPort(*f.MSComm1, port, settings, &why);
+    if (error)
+        *error = PortOpenErrorText(why, f.texts());
+    // A port that did not open leaves the panel closed, so that "打开" can be
+    // tried again at once.
+    ShowOpen(f, opened);
+    return opened;
+}
+
+void ClosePortPanel(PanelHost& f)
+{
+    f.MSComm1->close();
+    ShowOpen(f, false);
+}
+
+void ReportOpenFailure(PanelHost& f, const QString& error)
+{
+    f.dialogs().message(f.message(Msg::SerialOpenFailed).arg(error), f.edition().caption, MsgButtons::Ok);
+}
+
+void ReportPortGone(PanelHost& f, const QString& reason)
+{
+    ClosedWithNotice(f, f.message(Msg::SerialGone).arg(reason));
+}
+
+void ReportWriteFailure(PanelHost& f, const QString& reason)
+{
+    ClosedWithNotice(f, f.message(Msg::SerialWriteFailed).arg(reason));
 }
 
 void SerialLinkPanel::Command32_Click()
 {
-    const QString settings = f_.textOf(QStringLiteral("Combo2")) + kSettingsTail;
-    f_.MSComm1->close();
-    // A text beyond the 16-bit range leaves the number at 0 (port 1).
-    const int16_t port = ToInt16(ReadTypedNumber(f_.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
-    PortOpenError error;
-    const bool opened = OpenCommPort(*f_.MSComm1, port, settings, &error);
-    // A port that did not open leaves the panel closed, so that "打开" can be
-    // tried again at once, and the user learns why.
-    showOpen(opened);
+    QString error;
+    const bool opened = OpenPortFromPanel(f_, &error);
     f_.Timer1->setEnabled(true);
     if (!opened)
-        f_.dialogs().message(f_.message(Msg::SerialOpenFailed).arg(PortOpenErrorText(error, f_.texts())),
-            f_.edition().caption, MsgButtons::Ok);
+        ReportOpenFailure(f_, error);
 }
 
 void SerialLinkPanel::Command33_Click()
 {
-    f_.MSComm1->close();
-    showOpen(false);
+    ClosePortPanel(f_);
 }
 
 void SerialLinkPanel::Command119_Click()

@@ -11,6 +11,24 @@ struct PortOpenError;
 // Why a port did not open, in the words of the edition's language.
 QString PortOpenErrorText(const PortOpenError& error, const WindowTexts& texts);
 
+// The port steps of a serial link panel (COM_PORT, Combo2, Command32 "打开",
+// Command33 "关闭"), shared by every window with one.
+// Opens MSComm1 at the port number typed in COM_PORT with the rate of Combo2
+// (",n,8,1" after it) and shows the panel open; a port that cannot be
+// opened leaves the panel closed and `error` saying why.
+bool OpenPortFromPanel(PanelHost& f, QString* error);
+// Closes MSComm1 and shows the panel closed.
+void ClosePortPanel(PanelHost& f);
+// The tooltip of COM_PORT: which port numbers name which devices, in the
+// language of the host's edition.
+QString PortNumberHelp(const PanelHost& f);
+// "串口打开失败！" and why.
+void ReportOpenFailure(PanelHost& f, const QString& error);
+// The open port went away, or a write to it failed: the port is closed, the
+// panel shows it closed and the user is told why.
+void ReportPortGone(PanelHost& f, const QString& reason);
+void ReportWriteFailure(PanelHost& f, const QString& reason);
+
 class SerialLinkPanel : public LinkPanel {
     Q_OBJECT
 public:
@@ -19,9 +37,6 @@ public:
     void Command33_Click() override;   // "关闭"
     void Command119_Click();           // "用不同波特率查询设备": starts the device search
 
-private:
-    // COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
-    void showOpen(bool open);
 };
 
 } // namespace koriva
