@@ -235,6 +235,50 @@ TEST_F(SerialPanelTest, FailedOpenOfAPortInUse)
     EXPECT_EQ(PanelState(f), kOpen);
 }
 
+TEST_F(SerialPanelTest, PortThatGoesAwaySaysSoOnceAndClosesThePanel)
+{
+    c.click(QStringLiteral("Command32"));
+    ASSERT_TRUE(f.MSComm1->portOpen());
+    ASSERT_EQ(PanelState(f), kOpen);
+
+    // The far end hangs up, as an unplugged adapter does.
+    pty.closeMaster();
+    ASSERT_TRUE(WaitUntil([&] { return !c.dialogs->shown.isEmpty(); }));
+    Spin(150);   // the receive poll keeps running: no second message
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_TRUE(c.dialogs->shown.front().text.startsWith(QStringLiteral("串口已断开！")));
+    EXPECT_TRUE(c.dialogs->shown.front().text.contains(pty.slavePath()));
+    EXPECT_EQ(c.dialogs->shown.front().title, QStringLiteral("KORIVA数控MODBUS调试工具v6.3"));
+    EXPECT_FALSE(f.MSComm1->portOpen());
+    EXPECT_EQ(PanelState(f), kClosed);
+
+    // Later requests leave no trace, as on any closed port.
+    c.click(QStringLiteral("Command12"));
+    EXPECT_TRUE(c.sentHexLines().isEmpty());
+}
+
+TEST_F(SerialPanelTest, OwnCloseAndTheSearchsReopeningsAreSilent)
+{
+    c.click(QStringLiteral("Command32"));
+    c.click(QStringLiteral("Command33"));
+    c.click(QStringLiteral("Command32"));
+    c.click(QStringLiteral("Command33"));
+    Spin(100);
+    EXPECT_TRUE(c.dialogs->shown.isEmpty());
+
+    // A search reopens the port at each rate; a line that goes away meanwhile
+    // leaves only the search's own report.
+    c.click(QStringLiteral("Command119"));
+    f.Timer3->setInterval(30);
+    ASSERT_TRUE(WaitUntil([&] { return f.ScanStep >= 2 && f.MSComm1->portOpen(); }));
+    pty.closeMaster();
+    ASSERT_TRUE(WaitUntil([&] { return !f.Timer3->enabled(); }, 5000));
+    Spin(100);
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_EQ(c.dialogs->shown.front().title, QStringLiteral("不同波特率自动查找在线设备"));
+    EXPECT_EQ(PanelState(f), kClosed);
+}
+
 TEST_F(SerialPanelTest, SearchButtonStartsTheSearchFromItsFirstStep)
 {
     // As if a search were half way.

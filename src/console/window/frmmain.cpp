@@ -9,6 +9,7 @@
 #include "protocol/plc.h"
 #include "console/panels/tools/rawtools.h"
 #include "protocol/replydecoder.h"
+#include "protocol/request.h"
 #include "console/panels/tools/sequencerpanel.h"
 #include "console/panels/link/tcplinkpanel.h"
 #include "console/panels/device/devicepanel.h"
@@ -419,6 +420,7 @@ void FrmMain::CommRec(const Bytes& recData, int count)
     } else {
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
+        opt.asciiFraming = !IsRtuFramingText(Combo7->currentText());
         const ReplyView view = DecodeReply(batch, opt);
         if (!view.descriptionLine.isEmpty())
             RichTextBox1->prepend(view.descriptionLine);

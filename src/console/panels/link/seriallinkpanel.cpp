@@ -81,6 +81,7 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     connect(openBtn, &QPushButton::clicked, this, [this] { Command32_Click(); });
     connect(closeBtn, &QPushButton::clicked, this, [this] { Command33_Click(); });
     connect(searchBtn, &QPushButton::clicked, this, [this] { Command119_Click(); });
+    f_.MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
 }
 
 void SerialLinkPanel::showOpen(bool open)
@@ -112,6 +113,14 @@ void SerialLinkPanel::Command33_Click()
 {
     f_.MSComm1->close();
     showOpen(false);
+}
+
+void SerialLinkPanel::MSComm1_Gone(const QString& reason)
+{
+    if (f_.Timer3->enabled())
+        return;
+    showOpen(false);
+    f_.dialogs().message(QStringLiteral("串口已断开！\n") + reason, f_.edition().caption, MsgButtons::Ok);
 }
 
 void SerialLinkPanel::Command119_Click()
