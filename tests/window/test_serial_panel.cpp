@@ -11,6 +11,7 @@
 #include "support/console_fixture.h"
 #include "support/ptypair.h"
 #include "support/simdrive.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -178,6 +179,38 @@ TEST_F(SerialPanelTest, RequestsTravelOnlyWhileThePortIsOpen)
     EXPECT_TRUE(f.Timer1->enabled());
     EXPECT_EQ(f.Timer1->interval(), 20);
     EXPECT_TRUE(pty.readMaster(100).isEmpty());
+}
+
+TEST_F(SerialPanelTest, PlcModeRendersWhatGoesOutOnThePort)
+{
+    c.click(QStringLiteral("Command32"));
+    ASSERT_TRUE(f.MSComm1->portOpen());
+    f.Check2->setChecked(true);
+
+    // A query selects "读": the register read goes out, counted and logged.
+    c.click(QStringLiteral("Command28"));
+    EXPECT_EQ(pty.readMaster(1000), Hex("0103003600022405"));
+    EXPECT_EQ(f.Label44->text(), QStringLiteral("8"));
+    EXPECT_TRUE(f.RichTextBox2->text().endsWith(QStringLiteral("西门子标准格式:\n\r查询运动速度:\n\r")));
+
+    // A move selects "写": the register write, data padded to whole registers.
+    c.type(QStringLiteral("Text23"), QStringLiteral("1"));
+    c.type(QStringLiteral("Text34"), QStringLiteral("0"));
+    c.type(QStringLiteral("Text12"), QStringLiteral("100"));
+    c.click(QStringLiteral("Command17"));
+    EXPECT_EQ(pty.readMaster(1000), Hex("01100025000204000000643063"));
+
+    // A register beyond 65535: told, nothing on the line, nothing counted.
+    c.type(QStringLiteral("Text34"), QStringLiteral("65500"));
+    c.click(QStringLiteral("Command28"));
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_TRUE(pty.readMaster(100).isEmpty());
+    EXPECT_EQ(f.Label44->text(), QStringLiteral("21"));
+
+    // The closed port takes it silently, as every request.
+    c.click(QStringLiteral("Command33"));
+    c.click(QStringLiteral("Command28"));
+    EXPECT_EQ(c.dialogs->shown.size(), 1);
 }
 
 TEST_F(SerialPanelTest, FailedOpenSaysWhyAndLeavesThePanelClosed)

@@ -97,8 +97,7 @@ bool PanelHost::RunRequest(const RequestRow& row)
     }
     const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(built.request)
                                                           : FrameRequest(built.request, textOf(QStringLiteral("Combo7")));
-    DispatchBuiltFrame(frame, built.request, row.tails);
-    return true;
+    return DispatchBuiltFrame(frame, built.request, row.tails);
 }
 
 void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)
@@ -131,20 +130,23 @@ bool PanelHost::RunButton(const QString& button)
     return handler();
 }
 
-void PanelHost::DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails)
+bool PanelHost::DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails)
 {
     if ((tails & CaptureTail) && IoReplaceFlag) {
         IoReplaceFlag = 0;
         const ByteView body = request.size() > 1 ? ByteView(request).subspan(1) : ByteView();
         setTextOf(QStringLiteral("Text31"), FormatHexLine(body));
-        return;
+        return true;
     }
+    if (RefuseUnsendable(frame))
+        return false;
     if ((tails & ListTail) && AddToListFlag) {
         AddToListFlag = 0;
         if (auto* list = control<QListWidget>(QStringLiteral("List1")))
             list->addItem(FormatHexLine(frame));
     }
     SendComm(frame);
+    return true;
 }
 
 void PanelHost::NoticeValueDoesNotFit(const QString& control)

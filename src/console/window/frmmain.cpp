@@ -355,6 +355,27 @@ void FrmMain::armPoll()
     Timer1->setEnabled(true);
 }
 
+std::optional<Bytes> FrmMain::outgoingFrame(const Bytes& frame)
+{
+    if (!Check2->isChecked())
+        return frame;
+    const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
+    if (!r.ok()) {
+        armPoll();
+        dialogs_->message(QStringLiteral("该命令无法转换为PLC标准格式(%1)，命令未发送。").arg(r.refusal), systemTitle(), MsgButtons::Ok);
+        return std::nullopt;
+    }
+    return r.frame;
+}
+
+bool FrmMain::RefuseUnsendable(const Bytes& frame)
+{
+    // A closed serial port takes any request silently.
+    if (edition_.link == LinkKind::Serial && !MSComm1->portOpen())
+        return false;
+    return !outgoingFrame(frame);
+}
+
 void FrmMain::SendComm(const Bytes& frame)
 {
     const bool serial = edition_.link == LinkKind::Serial;
@@ -365,17 +386,11 @@ void FrmMain::SendComm(const Bytes& frame)
 
     // The PLC rendering is decided first, so that a request without one
     // leaves no trace in the log or the counter.
-    Bytes out = frame;
     const bool plc = Check2->isChecked();
-    if (plc) {
-        const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
-        if (!r.ok()) {
-            armPoll();
-            dialogs_->message(QStringLiteral("该命令无法转换为PLC标准格式(%1)，命令未发送。").arg(r.refusal), systemTitle(), MsgButtons::Ok);
-            return;
-        }
-        out = r.frame;
-    }
+    const std::optional<Bytes> rendered = outgoingFrame(frame);
+    if (!rendered)
+        return;
+    const Bytes& out = *rendered;
 
     if (RichTextBox2->length() > kLogLimit) {
         RichTextBox2->clear();

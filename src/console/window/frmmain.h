@@ -60,6 +60,7 @@ public:
 
     // ---- The single exit and the single entry of the drive link ----
     void SendComm(const Bytes& frame) override;
+    bool RefuseUnsendable(const Bytes& frame) override;
     void CommRec(const Bytes& recData, int count);
 
     // ---- Handlers that belong to no panel ----
@@ -130,6 +131,9 @@ private:
     void buildWindow();
     QWidget* buildConsoleTab();
     void armPoll();
+    // The bytes that go out for a frame: the frame, or its PLC rendering;
+    // nullopt when the PLC mode cannot render it (the user told, the poll armed).
+    std::optional<Bytes> outgoingFrame(const Bytes& frame);
     QString describeFrame(const Bytes& frame) const;
 
     Edition edition_;
