@@ -19,6 +19,7 @@
 #include "platform/aboutpage.h"
 #include "platform/dialogs.h"
 #include "platform/lamp.h"
+#include "platform/panelwidgets.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
@@ -158,14 +159,18 @@ QWidget* FrmMain::buildConsoleTab()
     optGroup->addButton(Option3);
     optGroup->addButton(Option4);
     Option3->setChecked(true);
-    Label31 = MakeLabel(tab, "Label31", edition_.versionText);
+    // The language box stands in the blank run of its label, right after
+    // "语言(Language):", with the version text after it.
+    auto* label31 = new GapLabel(tab, "Label31", edition_.versionText);
     Combo10 = MakeCombo(tab, "Combo10", {QStringLiteral("中文")}, QStringLiteral("中文"), false, 5);
+    label31->embed({Combo10});
+    Label31 = label31;
     Picture1 = MakeLabel(tab, "Picture1", QStringLiteral("KORIVA"));
     Picture1->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e9c;"));
     for (QWidget* w : std::initializer_list<QWidget*>{Label40, Text23, Label18, Combo7, Check2, Text34, Command3, Option3, Option4})
         top->addWidget(w);
     top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label31, Combo10, Picture1})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label31, Picture1})
         top->addWidget(w);
     v->addLayout(top);
 
@@ -208,6 +213,8 @@ QWidget* FrmMain::buildConsoleTab()
         counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
         counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    RichTextBox2->setCounter(Label44);
+    RichTextBox1->setCounter(Label45);
     auto* sendCol = new QVBoxLayout;
     auto* sendHead = new QHBoxLayout;
     sendHead->addWidget(new QLabel(QStringLiteral("发送:"), tab));
@@ -392,6 +399,18 @@ void FrmMain::SendComm(const Bytes& frame)
         return;
     const Bytes& out = *rendered;
 
+    // Poll once, then hand the frame to the link, then record it: the drive
+    // is already at work while the log and the counter take the entry.
+    // Nothing else runs in between, so the log reads exactly the same.
+    Timer1_Timer();
+
+    Timer1->setEnabled(false);
+    if (serial)
+        MSComm1->output(out);
+    else if (Winsock1)
+        Winsock1->send(out);
+    Timer1->setEnabled(true);
+
     if (RichTextBox2->length() > kLogLimit) {
         RichTextBox2->clear();
         Label44->setText(QStringLiteral("0"));
@@ -404,15 +423,6 @@ void FrmMain::SendComm(const Bytes& frame)
     Label44->setText(CounterPlus(Label44->text(), qsizetype(out.size())));
     RichTextBox2->prepend(QStringLiteral("SndHex:") + FormatHexLine(out) + QLatin1Char('\n'));
     RichTextBox2->prepend(QStringLiteral("SndAsc:") + BytesAsAnsiChars(out) + QLatin1Char('\n'));
-
-    Timer1_Timer();
-
-    Timer1->setEnabled(false);
-    if (serial)
-        MSComm1->output(out);
-    else if (Winsock1)
-        Winsock1->send(out);
-    Timer1->setEnabled(true);
 
     armPoll();
 }
