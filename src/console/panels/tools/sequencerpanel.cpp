@@ -97,6 +97,9 @@ SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(
     connect(Command55, &QPushButton::clicked, this, [this] { Command55_Click(); });
     List1->viewport()->installEventFilter(this);
 
+    // The ticks keep their schedule: a tick that runs late (a reply being
+    // decoded, the logs being repainted) does not delay the lines after it.
+    f_.Timer2->setKeepSchedule(true);
     f_.Timer2->onTimer = [this] { Timer2_Timer(); };
 }
 
