@@ -38,14 +38,6 @@ using bench::MicrosBetween;
 constexpr int kRounds = 300;
 constexpr int kEchoesPerRound = 10;   // back to back, with the rapid pace
 
-// Runs the event loop for `ms` (the window settles: log views, timers).
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Stamps the end of each window repaint (painting and the flush to the
 // display) in which Text7 was painted: the top-level window's update
 // request is delivered here, inside the filter, and timed to its end.
@@ -87,24 +79,9 @@ void BM_ClickToDecodedValue(benchmark::State& state)
     bench::DriveThread drive;
     FrmMain f(NetCnEdition(), std::make_shared<RecordingDialogs>());
     f.show();
-    Settle(300);
+    bench::Settle(300);
 
-    // Connect through the link panel, waiting on the connect event itself.
-    {
-        QEventLoop loop;
-        const auto connected = f.Winsock1->onConnect;
-        f.Winsock1->onConnect = [&] {
-            connected();
-            loop.quit();
-        };
-        f.setTextOf(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
-        f.setTextOf(QStringLiteral("Text44"), QString::number(drive.port()));
-        f.findChild<QPushButton*>(QStringLiteral("Command32"))->click();
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        f.Winsock1->onConnect = connected;
-    }
-    if (!f.Winsock1->isConnected()) {
+    if (!bench::ConnectToDrive(f, drive.port())) {
         state.SkipWithError("no connection to the simulated drive");
         return;
     }
@@ -145,9 +122,9 @@ void BM_ClickToDecodedValue(benchmark::State& state)
             drive.run([address](SimDrive& d) { d.setAddress(address); });
             expected = QStringLiteral(" %1").arg(address);
             if (gapMs > 0) {
-                Settle(gapMs);
+                bench::Settle(gapMs);
                 echo.push_back(echoPair.roundTrips(1).front());
-                Settle(gapMs);
+                bench::Settle(gapMs);
             } else {
                 const std::vector<double> e = echoPair.roundTrips(kEchoesPerRound);
                 echo.insert(echo.end(), e.begin(), e.end());

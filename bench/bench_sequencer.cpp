@@ -33,13 +33,6 @@ using bench::Clock;
 constexpr int kLines = 1000;
 constexpr int kIntervalMs = 1;
 
-void Settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // A timer of Timer2's kind, 1000 ticks at 1 ms, each setting its interval
 // as the sequencer's tick does and doing nothing else.
 double BareTimerMs()
@@ -70,22 +63,8 @@ void BM_SequencerReplay1000Lines(benchmark::State& state)
     bench::DriveThread drive;
     FrmMain f(NetCnEdition(), std::make_shared<RecordingDialogs>());
     f.show();
-    Settle(300);
-    {
-        QEventLoop loop;
-        const auto connected = f.Winsock1->onConnect;
-        f.Winsock1->onConnect = [&] {
-            connected();
-            loop.quit();
-        };
-        f.setTextOf(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
-        f.setTextOf(QStringLiteral("Text44"), QString::number(drive.port()));
-        f.findChild<QPushButton*>(QStringLiteral("Command32"))->click();
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        f.Winsock1->onConnect = connected;
-    }
-    if (!f.Winsock1->isConnected()) {
+    bench::Settle(300);
+    if (!bench::ConnectToDrive(f, drive.port())) {
         state.SkipWithError("no connection to the simulated drive");
         return;
     }
@@ -127,7 +106,7 @@ void BM_SequencerReplay1000Lines(benchmark::State& state)
             return;
         }
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        Settle(200);   // the last answers arrive
+        bench::Settle(200);   // the last answers arrive
         int received = 0;
         drive.run([&](SimDrive& d) { received = d.requestCount(); });
         if (received != kLines) {

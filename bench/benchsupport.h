@@ -2,9 +2,14 @@
 // What the benchmarks share: the check that they draw on a real X display
 // (Xvfb), the simulated drive in a thread of its own, the bare loopback round
 // trip that anchors the click figures, and medians.
+#include "console/window/frmmain.h"
+#include "platform/tcplink.h"
 #include "support/simdrive.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -57,6 +62,33 @@ inline double Percentile(std::vector<double> v, double p)
 inline double Median(std::vector<double> v)
 {
     return Percentile(std::move(v), 0.5);
+}
+
+// Runs the event loop for `ms` (the window settles: log views, timers).
+inline void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Connects the network window to a drive on 127.0.0.1 through its link
+// panel, waiting on the connect event itself; false when it did not connect.
+inline bool ConnectToDrive(FrmMain& f, quint16 port)
+{
+    QEventLoop loop;
+    const auto connected = f.Winsock1->onConnect;
+    f.Winsock1->onConnect = [&] {
+        connected();
+        loop.quit();
+    };
+    f.setTextOf(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
+    f.setTextOf(QStringLiteral("Text44"), QString::number(port));
+    f.findChild<QPushButton*>(QStringLiteral("Command32"))->click();
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    f.Winsock1->onConnect = connected;
+    return f.Winsock1->isConnected();
 }
 
 // The simulated drive, served from a thread of its own on 127.0.0.1.

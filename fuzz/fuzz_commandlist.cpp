@@ -10,6 +10,7 @@
 #include "common/codepage.h"
 #include "common/hextext.h"
 #include "common/textfile.h"
+#include "fuzzapp.h"
 #include "console/editions/edition.h"
 #include "console/panels/tools/sequencerpanel.h"
 #include "console/window/frmmain.h"
@@ -41,14 +42,7 @@ struct Rig {
 
 Rig& TheRig()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_commandlist";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-        TcpLink::restrictToLoopback(true);
-    }
+    EnsureFuzzApplication();
     // Never destroyed: its windows must not outlive the application object.
     static Rig* rig = new Rig;
     return *rig;

@@ -8,6 +8,7 @@
 //
 // Input: byte 0 flags (bit 0: ASCII framing; bits 1-2: size: as given, about
 // 32767, above 32767, above 65535), byte 1 fine size, then the bytes.
+#include "fuzzapp.h"
 #include "console/editions/edition.h"
 #include "console/window/frmmain.h"
 #include "platform/dialogs.h"
@@ -73,14 +74,7 @@ struct Rig {
 
 Rig& TheRig()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_commrec";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-        TcpLink::restrictToLoopback(true);
-    }
+    EnsureFuzzApplication();
     // Never destroyed: its windows must not outlive the application object.
     static Rig* rig = new Rig;
     return *rig;

@@ -346,10 +346,13 @@ bool FrmMain::Command3_Click()
 
 QString FrmMain::describeFrame(const Bytes& frame) const
 {
-    // An ASCII frame is described by the function code it carries.
-    const Bytes ascii = DecodeAsciiFrame(frame);
-    if (ascii.size() >= 2)
-        return RequestDescription(ascii[1]);
+    // A frame that is one whole ASCII frame is described by the function
+    // code it carries (its LRC, typed by hand perhaps, not checked).
+    if (!frame.empty() && frame.front() == ':') {
+        const std::vector<Bytes> text = ReadTextFrames(frame);
+        if (text.size() == 1 && 2 * text.front().size() + 3 == frame.size() && text.front().size() >= 2)
+            return RequestDescription(text.front()[1]);
+    }
     if (frame.size() >= 2)
         return RequestDescription(frame[1]);
     return QString();

@@ -4,6 +4,8 @@
 // are registered by name, so that the device search can close the port.
 #include "console/host/panelhost.h"
 #include <QObject>
+#include <QWidget>
+#include <initializer_list>
 
 namespace koriva {
 
@@ -19,6 +21,19 @@ public:
     virtual void Command33_Click() = 0;   // close
 
 protected:
+    // The panel's shown state: "打开"/"连接" and the link's input boxes usable
+    // while closed, "关闭" while open.
+    void showOpen(bool open, std::initializer_list<const char*> inputs)
+    {
+        for (const char* name : inputs)
+            if (QWidget* w = f_.control(QLatin1String(name)))
+                w->setEnabled(!open);
+        if (QWidget* w = f_.control(QStringLiteral("Command32")))
+            w->setEnabled(!open);
+        if (QWidget* w = f_.control(QStringLiteral("Command33")))
+            w->setEnabled(open);
+    }
+
     PanelHost& f_;
 };
 

@@ -84,15 +84,6 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     f_.MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
 }
 
-void SerialLinkPanel::showOpen(bool open)
-{
-    for (const char* name : {"COM_PORT", "Combo2", "Command32"})
-        if (QWidget* w = f_.control(QLatin1String(name)))
-            w->setEnabled(!open);
-    if (QWidget* w = f_.control(QStringLiteral("Command33")))
-        w->setEnabled(open);
-}
-
 void SerialLinkPanel::Command32_Click()
 {
     const QString settings = f_.textOf(QStringLiteral("Combo2")) + kSettingsTail;

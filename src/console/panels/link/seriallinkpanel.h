@@ -21,7 +21,7 @@ public:
 
 private:
     // COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
-    void showOpen(bool open);
+    void showOpen(bool open) { LinkPanel::showOpen(open, {"COM_PORT", "Combo2"}); }
 };
 
 } // namespace koriva
