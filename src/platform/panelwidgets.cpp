@@ -302,4 +302,18 @@ void FixWidthChars(QWidget* box, int chars)
     box->setFixedWidth(w);
 }
 
+QLineEdit* MakeFixedText(QWidget* parent, const char* name, const QString& text, int chars)
+{
+    auto* t = MakeText(parent, name, text);
+    FixWidthChars(t, chars);
+    return t;
+}
+
+QComboBox* MakeDirectionCombo(QWidget* parent, const char* name)
+{
+    auto* c = MakeCombo(parent, name, {QStringLiteral("0"), QStringLiteral("1")}, QStringLiteral("0"), true, 0);
+    FixWidthChars(c, 2);
+    return c;
+}
+
 } // namespace koriva

@@ -81,5 +81,9 @@ QPushButton* MakeFitButton(QWidget* parent, const char* name, const QString& cap
 void MatchWidths(const std::vector<QWidget*>& widgets);
 // Fixes the width of a box to `chars` digits.
 void FixWidthChars(QWidget* box, int chars);
+// A text box `chars` digits wide.
+QLineEdit* MakeFixedText(QWidget* parent, const char* name, const QString& text, int chars);
+// An editable direction box: text "0", items "0" and "1", two digits wide.
+QComboBox* MakeDirectionCombo(QWidget* parent, const char* name);
 
 } // namespace koriva

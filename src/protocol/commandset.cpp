@@ -1,4 +1,5 @@
 #include "protocol/commandset.h"
+#include "common/hextext.h"
 
 #include <algorithm>
 #include <array>
@@ -222,6 +223,31 @@ uint8_t CanBaudRateCode(const QString& text)
 {
     const qsizetype i = CanBaudRateTexts().indexOf(text);
     return i < 0 ? 0 : uint8_t(i + 1);
+}
+
+const QStringList& PowerLossModeTexts()
+{
+    static const QStringList texts = {QStringLiteral("掉电不保存"), QStringLiteral("掉电保存上电不运行"),
+                                      QStringLiteral("掉电保存,上电运行")};
+    return texts;
+}
+
+std::optional<std::pair<uint8_t, uint8_t>> PowerLossModeBytes(const QString& text)
+{
+    // save at power loss, run at power-up
+    static constexpr std::pair<uint8_t, uint8_t> kBytes[] = {{0, 0}, {1, 0}, {1, 1}};
+    const qsizetype i = PowerLossModeTexts().indexOf(text);
+    if (i < 0)
+        return std::nullopt;
+    return kBytes[i];
+}
+
+Bytes CanSendData(const QString& hexText)
+{
+    Bytes data = ParseHexText(hexText);
+    if (data.size() > kCanSendMaxBytes)
+        data.resize(kCanSendMaxBytes);
+    return data;
 }
 
 uint8_t InputPattern(const QString& text)

@@ -3,10 +3,13 @@
 // reply layout, minimum reply length and the two description texts (the send
 // log's and the receive log's differ for several codes), plus the code tables
 // that request fields use.
+#include "common/bytes.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 
 namespace koriva {
 
@@ -54,6 +57,16 @@ uint8_t SetBaudRateCode(const QString& combo6Text);
 // CanBaudRateCode 1..18 for "1M".."5K", compared exactly; else 0.
 uint8_t CanBaudRateCode(const QString& text);
 const QStringList& CanBaudRateTexts();
+// The power-loss modes of Combo1, list order: "掉电不保存", "掉电保存上电不运行",
+// "掉电保存,上电运行" (ASCII comma).
+const QStringList& PowerLossModeTexts();
+// The save byte and the run byte of a mode text, compared exactly; nullopt
+// for a text that is none of the modes.
+std::optional<std::pair<uint8_t, uint8_t>> PowerLossModeBytes(const QString& text);
+// The data bytes of a CmdCanSend request: the hex text of Text33 read as
+// typed hex text is (ParseHexText), cut to the first five bytes.
+constexpr size_t kCanSendMaxBytes = 5;
+Bytes CanSendData(const QString& hexText);
 // Five characters IN5..IN1, "1" sets the bit, anything else or missing is 0.
 uint8_t InputPattern(const QString& text);
 

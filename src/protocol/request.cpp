@@ -119,6 +119,18 @@ std::optional<uint8_t> CanBaudRateChoice(const QString& text)
     return code ? std::optional<uint8_t>(code) : std::nullopt;
 }
 
+std::optional<uint8_t> PowerLossSaveChoice(const QString& text)
+{
+    const auto bytes = PowerLossModeBytes(text);
+    return bytes ? std::optional<uint8_t>(bytes->first) : std::nullopt;
+}
+
+std::optional<uint8_t> PowerLossRunChoice(const QString& text)
+{
+    const auto bytes = PowerLossModeBytes(text);
+    return bytes ? std::optional<uint8_t>(bytes->second) : std::nullopt;
+}
+
 bool IsRtuFramingText(const QString& combo7Text)
 {
     return combo7Text == QLatin1String("Modbus RTU");

@@ -52,6 +52,12 @@ std::optional<uint8_t> SetBaudRateChoice(const QString& text);
 std::optional<uint8_t> CanBaudRateChoice(const QString& text);
 inline Field SetBaudRate(const char* box) { return Coded(box, SetBaudRateChoice); }
 inline Field CanBaudRate(const char* box) { return Coded(box, CanBaudRateChoice); }
+// The two bytes of a power-loss mode text (save, then run): any text that is
+// none of the modes is refused.
+std::optional<uint8_t> PowerLossSaveChoice(const QString& text);
+std::optional<uint8_t> PowerLossRunChoice(const QString& text);
+inline Field PowerLossSave(const char* box) { return Coded(box, PowerLossSaveChoice); }
+inline Field PowerLossRun(const char* box) { return Coded(box, PowerLossRunChoice); }
 inline Field Pattern(const char* box) { return {FieldKind::Pattern, box}; }
 
 enum Tail : unsigned {

@@ -109,6 +109,18 @@ Bytes DriveResponder::DefaultAnswer(uint8_t code, ByteView requestData)
     }
 }
 
+std::optional<uint8_t> DriveResponder::QueryOfStoredSetting(uint8_t setCode)
+{
+    switch (setCode) {
+    case 0x5F:   // gear numerator
+        return 0x60;
+    case 0x61:   // gear denominator
+        return 0x62;
+    default:
+        return std::nullopt;
+    }
+}
+
 QByteArray DriveResponder::RtuReply(uint8_t address, uint8_t code, ByteView data)
 {
     Bytes frame{address, code, uint8_t(data.size())};
@@ -253,9 +265,18 @@ void DriveResponder::answer(const Bytes& request, bool ascii)
         return;
     }
     const uint8_t code = request[1];
+    // Data lie between the length byte and the checksum (CRC: 2 bytes, LRC: 1).
+    const size_t checkBytes = ascii ? 1 : 2;
+    const size_t dataEnd = request.size() >= 3 + checkBytes ? request.size() - checkBytes : 3;
+    const ByteView requestData(request.data() + 3, std::min<size_t>(request[2], dataEnd - 3));
+    if (const auto query = QueryOfStoredSetting(code); query && requestData.size() == 4)
+        stored_[*query] = Bytes(requestData.begin(), requestData.end());
+
     Bytes data;
     if (auto it = answers_.find(code); it != answers_.end()) {
         data = it->second;
+    } else if (auto kept = stored_.find(code); kept != stored_.end()) {
+        data = kept->second;
     } else if (!ascii && code == 0x03 && request.size() == 8) {
         // Standard register read: two bytes per register.
         data.assign(size_t(request[5]) * 2, 0);
@@ -268,11 +289,7 @@ void DriveResponder::answer(const Bytes& request, bool ascii)
         send(ToQByteArray(reply));
         return;
     } else {
-        // Data lies between the length byte and the checksum (CRC: 2 bytes, LRC: 1).
-        const size_t checkBytes = ascii ? 1 : 2;
-        const size_t dataEnd = request.size() >= 3 + checkBytes ? request.size() - checkBytes : 3;
-        const size_t n = std::min<size_t>(request[2], dataEnd - 3);
-        data = DefaultAnswer(code, ByteView(request.data() + 3, n));
+        data = DefaultAnswer(code, requestData);
     }
     if (data.size() > 255)
         data.resize(255);

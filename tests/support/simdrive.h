@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QTcpSocket;
@@ -60,6 +61,11 @@ public:
     // ASCII frames decoded from their hex digits (address .. data, then the LRC).
     std::vector<Bytes> requests() const { return requests_; }
 
+    // The drive keeps the settings it can be asked for again: the gear
+    // numerator (5F hex) and denominator (61 hex) it was last sent are its
+    // answers to 60 and 62 hex. setAnswer() still takes precedence.
+    static std::optional<uint8_t> QueryOfStoredSetting(uint8_t setCode);
+
     // The reply data of the default command set for `code`: 23 hex -> {6};
     // 26, 28, 2A, 2C, 2E, 30, 36, 37, 39, 58, 5A, 60, 62, 64, 69 hex and 3B hex -> 4 bytes 0;
     // 42 hex -> 5 bytes 0; 67 hex -> {16}; 21 hex -> none; every other code
@@ -97,6 +103,7 @@ private:
 
     uint8_t address_ = 1;
     std::map<uint8_t, Bytes> answers_;
+    std::map<uint8_t, Bytes> stored_;   // by the query code that reads it back
     bool silent_ = false;
     int splitFirst_ = 0;
     std::deque<QByteArray> raw_;

@@ -104,16 +104,16 @@ TEST(ConsoleWindow, FramingSelectorEnablesIoButtonsOnlyForExactlyModbusRtu)
     EXPECT_TRUE(f.Command81->isEnabled());
 }
 
-TEST(ConsoleWindow, EveryTabChangeClearsTheRelayFlagsAndLeftAboutTabsGoHome)
+TEST(ConsoleWindow, TabChangesLeaveTheRelayFlagsAndLeftAboutTabsGoHome)
 {
     ConsoleFixture t;
     FrmMain& f = *t.f;
+    f.RelayK1On = -1;
     const int pages[] = {0, 1, 2, 1, 0, 2};
     for (int page : pages) {
-        f.RelayK1On = -1;
-        f.RelayK2On = -1;
         f.SSTab1->setCurrentIndex(page);
-        EXPECT_EQ(f.RelayK1On, 0);
+        // The relay captions show these flags: a tab change keeps both.
+        EXPECT_EQ(f.RelayK1On, -1);
         EXPECT_EQ(f.RelayK2On, 0);
     }
     // Tab 1 was left twice (1->2, 1->0), tab 0 twice (0->1, 0->2).

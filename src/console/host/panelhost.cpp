@@ -89,15 +89,28 @@ std::optional<uint8_t> PanelHost::OperatingAddress() const
 
 bool PanelHost::RunRequest(const RequestRow& row)
 {
+    const std::optional<Bytes> request = BuildRow(row);
+    if (!request)
+        return false;
+    return SendRow(row, *request);
+}
+
+std::optional<Bytes> PanelHost::BuildRow(const RequestRow& row)
+{
     SelectOption(row.option);
-    const BuiltRequest built = BuildRequest(row, [this](const char* n) { return textOf(QLatin1String(n)); });
+    BuiltRequest built = BuildRequest(row, [this](const char* n) { return textOf(QLatin1String(n)); });
     if (!built.ok()) {
         NoticeValueDoesNotFit(built.failedControl);
-        return false;
+        return std::nullopt;
     }
-    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(built.request)
-                                                          : FrameRequest(built.request, textOf(QStringLiteral("Combo7")));
-    return DispatchBuiltFrame(frame, built.request, row.tails);
+    return std::move(built.request);
+}
+
+bool PanelHost::SendRow(const RequestRow& row, const Bytes& request)
+{
+    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(request)
+                                                          : FrameRequest(request, textOf(QStringLiteral("Combo7")));
+    return DispatchBuiltFrame(frame, request, row.tails);
 }
 
 void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)

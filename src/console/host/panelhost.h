@@ -50,6 +50,14 @@ public:
     // request was abandoned: a typed value did not fit its field, or the
     // send path refused the frame.
     bool RunRequest(const RequestRow& row);
+    // The first half of RunRequest: selects the row's option and builds its
+    // request; on a value that does not fit, tells the user and gives nullopt.
+    // A handler that changes its state only for a request that goes out
+    // builds first, changes its state, then hands the request to SendRow.
+    std::optional<Bytes> BuildRow(const RequestRow& row);
+    // The second half: frames the request as the row says and dispatches it;
+    // false when the send path refused the frame.
+    bool SendRow(const RequestRow& row, const Bytes& request);
     // Connects each row's button to RunRequest and registers it by name.
     void RegisterRows(const std::vector<RequestRow>& rows);
     // Hand-written buttons register their handler here so that ">"/"↓" buttons

@@ -15,6 +15,8 @@
 #include "console/panels/device/devicepanel.h"
 #include "console/panels/device/paramspanel.h"
 #include "console/panels/motion/motionpanel.h"
+#include "console/panels/closedloop/closedlooppanel.h"
+#include "console/panels/settings/settingspanel.h"
 #include "console/panels/link/seriallinkpanel.h"
 #include "platform/aboutpage.h"
 #include "platform/dialogs.h"
@@ -174,7 +176,7 @@ QWidget* FrmMain::buildConsoleTab()
         top->addWidget(w);
     v->addLayout(top);
 
-    // Frames in three columns, tools and logs in the fourth.
+    // Frames, tools and logs in three columns.
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
     Frame1 = MakeFrame(tab, "Frame1", QStringLiteral("基本命令"));
@@ -187,19 +189,21 @@ QWidget* FrmMain::buildConsoleTab()
     ToolsArea = new QWidget(tab);
     ToolsArea->setObjectName(QStringLiteral("ToolsArea"));
 
-    // Upper row: the panels in three columns. Lower row: the sequencer, the
-    // raw tools and the two logs side by side.
+    // Left: device, link, raw tools and the sequencer, which takes the rest
+    // of the height. Middle: parameters, closed loop, settings. Right:
+    // motion, then the two logs, which take the rest.
     auto* col0 = new QVBoxLayout;
     col0->addWidget(Frame1);
     col0->addWidget(Frame4);
-    col0->addStretch(1);
+    col0->addWidget(ToolsArea);
+    col0->addWidget(Frame6, 1);
     auto* col1 = new QVBoxLayout;
     col1->addWidget(Frame2);
     col1->addWidget(Frame7);
+    col1->addWidget(Frame5);
     col1->addStretch(1);
     auto* col2 = new QVBoxLayout;
     col2->addWidget(Frame3);
-    col2->addWidget(Frame5, 1);
 
     RichTextBox2 = new RichLog(tab);
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
@@ -230,38 +234,13 @@ QWidget* FrmMain::buildConsoleTab()
     recvCol->addLayout(recvHead);
     recvCol->addWidget(RichTextBox1, 1);
 
+    col2->addLayout(sendCol, 1);
+    col2->addLayout(recvCol, 1);
+
     grid->addLayout(col0, 0, 0);
     grid->addLayout(col1, 0, 1);
     grid->addLayout(col2, 0, 2);
-    auto* lower = new QHBoxLayout;
-    lower->addWidget(Frame6);
-    lower->addWidget(ToolsArea);
-    lower->addLayout(sendCol, 1);
-    lower->addLayout(recvCol, 1);
-    grid->addLayout(lower, 1, 0, 1, 3);
-    grid->setRowStretch(1, 1);
     v->addLayout(grid, 1);
-
-    // Boxes of the closed-loop and settings frames that replies write into.
-    auto* g7 = new QGridLayout(Frame7);
-    Text4 = MakeText(Frame7, "Text4", QStringLiteral("1"), 8);
-    Text39 = MakeText(Frame7, "Text39", QStringLiteral("1"), 8);
-    Text37 = MakeText(Frame7, "Text37", QStringLiteral("0"), 8);
-    Text38 = MakeText(Frame7, "Text38", QStringLiteral("0"), 8);
-    g7->addWidget(Text4, 0, 0);
-    g7->addWidget(Text37, 0, 1);
-    g7->addWidget(Text39, 1, 0);
-    g7->addWidget(Text38, 1, 1);
-
-    auto* g5 = new QVBoxLayout(Frame5);
-    Text40 = MakeText(Frame5, "Text40", QStringLiteral("128"), 5);
-    g5->addWidget(Text40);
-    if (edition_.settingsHeadings) {
-        g5->addWidget(MakeLabel(Frame5, "Label65", QStringLiteral("带CAN通讯的相关设置：")));
-        g5->addWidget(MakeLabel(Frame5, "Label14", QStringLiteral("带掉电保护型号的相关设置：")));
-        g5->addWidget(MakeLabel(Frame5, "Label15", QStringLiteral("带刹车控制和继电器输出的相关设置：")));
-    }
-    g5->addStretch(1);
 
     // PLC register mapping controls start disabled.
     Option3->setEnabled(false);
@@ -277,6 +256,14 @@ QWidget* FrmMain::buildConsoleTab()
     device = new DevicePanel(*this, Frame1);
     params = new ParamsPanel(*this, Frame2);
     motion = new MotionPanel(*this, Frame3);
+    closedLoop = new ClosedLoopPanel(*this, Frame7);
+    settings = new SettingsPanel(*this, Frame5);
+    // Boxes of the closed-loop and settings frames that replies write into.
+    Text4 = control<QLineEdit>(QStringLiteral("Text4"));
+    Text39 = control<QLineEdit>(QStringLiteral("Text39"));
+    Text37 = control<QLineEdit>(QStringLiteral("Text37"));
+    Text38 = control<QLineEdit>(QStringLiteral("Text38"));
+    Text40 = control<QLineEdit>(QStringLiteral("Text40"));
     // The IO-substitution download and read-back buttons follow the framing selector.
     Command81 = control<QPushButton>(QStringLiteral("Command81"));
     Command88 = control<QPushButton>(QStringLiteral("Command88"));
@@ -521,8 +508,8 @@ void FrmMain::SSTab1_Click(int previousTab)
         WebBrowser1->navigateHome();
     if (previousTab == 0)
         WebBrowser2->navigateHome();
-    RelayK1On = 0;
-    RelayK2On = 0;
+    // The relay flags stay: the relay captions show them, and the next relay
+    // click must send what its caption says.
 }
 
 } // namespace koriva

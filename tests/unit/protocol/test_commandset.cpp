@@ -153,6 +153,46 @@ TEST(CommandSetCodes, CanBaudRateCodes)
         EXPECT_EQ(CanBaudRateCode(QString::fromUtf8(text)), code) << text;
 }
 
+TEST(CommandSetCodes, PowerLossModes)
+{
+    ASSERT_EQ(PowerLossModeTexts().size(), 3);
+    struct Case {
+        const char* text;
+        std::optional<std::pair<uint8_t, uint8_t>> bytes;
+    };
+    const Case cases[] = {
+        {"掉电不保存", std::pair<uint8_t, uint8_t>{0, 0}},
+        {"掉电保存上电不运行", std::pair<uint8_t, uint8_t>{1, 0}},
+        {"掉电保存,上电运行", std::pair<uint8_t, uint8_t>{1, 1}},
+        {"掉电保存，上电运行", std::nullopt},   // full-width comma
+        {"掉电不保存 ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PowerLossModeBytes(QString::fromUtf8(c.text)), c.bytes) << c.text;
+}
+
+// The data of the hex-to-CAN request: blanks dropped, an odd digit count
+// padded before its last digit, then cut to five bytes.
+TEST(CommandSetCodes, CanSendDataTakesAtMostFiveBytes)
+{
+    const std::pair<const char*, Bytes> cases[] = {
+        {"01 02 03 04 05", {1, 2, 3, 4, 5}},
+        {"1 2 3", {0x12, 0x03}},
+        {"1", {0x01}},
+        {"   ", {}},
+        {"", {}},
+        {"01 02 03 04 05 06 07 08", {1, 2, 3, 4, 5}},
+        {"123456789", {0x12, 0x34, 0x56, 0x78, 0x09}},
+        {"12345678901", {0x12, 0x34, 0x56, 0x78, 0x90}},
+        {"ab CD", {0xAB, 0xCD}},
+        {"G1", {0x00}},
+        {"1G", {0x01}},
+    };
+    for (const auto& [text, data] : cases)
+        EXPECT_EQ(CanSendData(QString::fromUtf8(text)), data) << text;
+}
+
 TEST(CommandSetCodes, InputPatternReadsIn5ToIn1)
 {
     const std::pair<const char*, int> cases[] = {

@@ -48,6 +48,8 @@ TEST(RequestBuilding, FieldsAndFramesFromTypedBoxes)
         {{"b", Opt::Write, 0x24, AddrFrom::Text23, {SetBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "115200"}}, ""},
         {{"b", Opt::Write, 0x4B, AddrFrom::Text23, {CanBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "5K"}}, "01 4B 01 12"},
         {{"b", Opt::Write, 0x4B, AddrFrom::Text23, {CanBaudRate("C")}, SendOnly}, {{"Text23", "1"}, {"C", "100k"}}, ""},
+        {{"b", Opt::Read, 0x53, AddrFrom::Text23, {PowerLossSave("C"), PowerLossRun("C")}, SendOnly}, {{"Text23", "1"}, {"C", "掉电保存,上电运行"}}, "01 53 02 01 01 69 14"},
+        {{"b", Opt::Read, 0x53, AddrFrom::Text23, {PowerLossSave("C"), PowerLossRun("C")}, SendOnly}, {{"Text23", "1"}, {"C", "掉电保存，上电运行"}}, ""},
         {{"b", Opt::PlcOff, 0x41, AddrFrom::Text23, {Pattern("C")}, SendOnly}, {{"Text23", "1"}, {"C", "11111"}}, "01 41 01 1F 11 94"},
         {{"b", Opt::Write, 0x70, AddrFrom::Text23, {Pattern("C"), I32("V")}, ListTail}, {{"Text23", "1"}, {"C", "00001"}, {"V", "10000"}}, "01 70 05 01 00 00 27 10 D7 A9"},
     };

@@ -19,8 +19,6 @@ const QString kCaptureTip = QStringLiteral("添加IO取代命令");
 constexpr int32_t kRpmLimit = 2000;       // r/min; above it the box is set back to the limit
 constexpr size_t kMaxStoredCommand = 254; // the count byte holds the pattern byte and the command
 
-const QStringList kDirections = {QStringLiteral("0"), QStringLiteral("1")};
-
 QStringList InputPatternTexts()
 {
     QStringList out;
@@ -97,15 +95,9 @@ void MotionPanel::buildLayout(QWidget* area)
     g->setVerticalSpacing(3);
 
     auto text = [area](const char* name, const char* initial, int chars) {
-        auto* t = MakeText(area, name, QString::fromUtf8(initial));
-        FixWidthChars(t, chars);
-        return t;
+        return MakeFixedText(area, name, QString::fromUtf8(initial), chars);
     };
-    auto direction = [area](const char* name) {
-        auto* c = MakeCombo(area, name, kDirections, QStringLiteral("0"), true, 0);
-        FixWidthChars(c, 2);
-        return c;
-    };
+    auto direction = [area](const char* name) { return MakeDirectionCombo(area, name); };
     auto capture = [area](const char* name) { return MakeSmallButton(area, name, QStringLiteral("↓"), kCaptureTip); };
     auto addToList = [area](const char* name) { return MakeSmallButton(area, name, QStringLiteral(">"), kAddToList); };
     auto hbox = [] {

@@ -1,0 +1,257 @@
+#include "console/panels/settings/settingsrequests.h"
+#include "console/host/panelhost.h"
+#include "platform/controls.h"
+#include "platform/panelwidgets.h"
+#include "protocol/commandset.h"
+
+namespace koriva {
+
+namespace {
+
+// Each toggle's caption names what its next click does.
+constexpr const char* kTurnRepliesOff = "通讯不返回";
+constexpr const char* kTurnRepliesOn = "通讯有返回";
+constexpr const char* kTurnLastChrOn = "LastChr";
+constexpr const char* kTurnLastChrOff = "NoLast";
+constexpr const char* kTurnK1On = "(刹车)K1开";
+constexpr const char* kTurnK1Off = "(刹车)K1关";
+constexpr const char* kTurnK2On = "K2开";
+constexpr const char* kTurnK2Off = "K2关";
+
+constexpr uint8_t kCmdSetLinkMode = 0x51;
+constexpr uint8_t kCmdSetRelayOutputs = 0x52;
+constexpr uint8_t kCmdCanSend = 0x4C;
+constexpr uint8_t kRepliesOffByte = 0x80;   // LinkModeByte of "通讯不返回"
+constexpr uint8_t kLastChrByte = 0x01;      // LinkModeByte of "LastChr"
+
+int16_t Flag(bool on)
+{
+    return on ? int16_t(-1) : int16_t(0);
+}
+
+enum class Kind { Button, Text, Combo, Label, GapHeading };
+
+struct ControlSpec {
+    const char* name;
+    Kind kind;
+    const char* caption;       // caption, or initial text
+    const char* tip = nullptr;
+};
+
+const ControlSpec kControls[] = {
+    // Input polarity and the link options.
+    {"Label16", Kind::GapHeading, nullptr},
+    {"Command113", Kind::Button, "输入常开"},
+    {"Command114", Kind::Button, "输入常闭"},
+    {"Command102", Kind::Button, "无校验检查"},
+    {"Command103", Kind::Button, "有校验检查"},
+    {"Command104", Kind::Button, "回8byte长"},
+    {"Command105", Kind::Button, "回协议长"},
+    {"Command111", Kind::Button, kTurnRepliesOff},
+    {"Command78", Kind::Button, kTurnLastChrOn},
+    {"Text40", Kind::Text, "128"},
+    // CAN bridge.
+    {"Label65", Kind::Label, "带CAN通讯的相关设置："},
+    {"Command100", Kind::Button, "标准帧"},
+    {"Command101", Kind::Button, "扩展帧"},
+    {"Command95", Kind::Button, "CAN波特率"},
+    {"Combo9", Kind::Combo, "100K"},
+    {"Command106", Kind::Button, "HEX到CAN发送"},
+    {"Text33", Kind::Text, "01 02 03 04 05"},
+    // Power loss.
+    {"Label14", Kind::Label, "带掉电保护型号的相关设置："},
+    {"Command112", Kind::Button, "掉电设置"},
+    {"Combo1", Kind::Combo, "掉电不保存"},
+    // Brake and relay outputs.
+    {"Label15", Kind::Label, "带刹车控制和继电器输出的相关设置："},
+    {"Command109", Kind::Button, kTurnK1On},
+    {"Command110", Kind::Button, kTurnK2On},
+    // Stored settings.
+    {"Command121", Kind::Button, "保存当前所有设置参数", "2014年10月15日以后的版本必需点击该按钮才能保存参数"},
+    {"Command96", Kind::Button, "出厂设置"},
+};
+
+// The two headings of Label16: the blanks between them push the second one
+// down to the link-option buttons in a label that wraps.
+QString Label16Caption()
+{
+    return QStringLiteral("输入信号常开常闭设置：") + QString(94, QLatin1Char(' ')) + QStringLiteral("RS232/485 MODBUS通讯相关设置：");
+}
+
+QStringList ItemsOf(const char* combo)
+{
+    if (qstrcmp(combo, "Combo9") == 0)
+        return CanBaudRateTexts();
+    if (qstrcmp(combo, "Combo1") == 0)
+        return PowerLossModeTexts();
+    return {};
+}
+
+} // namespace
+
+const std::vector<RequestRow>& SettingsRequests::Rows()
+{
+    static const Field one = Const(1);
+    static const Field zero = Const(0);
+    static const std::vector<RequestRow> rows = {
+        // Link options: frame check off / on, 8-byte replies / protocol length.
+        {"Command102", Opt::Read, 0x48, AddrFrom::Text23, {one}, SendOnly},
+        {"Command103", Opt::Read, 0x48, AddrFrom::Text23, {zero}, SendOnly},
+        {"Command104", Opt::Read, 0x49, AddrFrom::Text23, {one}, SendOnly},
+        {"Command105", Opt::Read, 0x49, AddrFrom::Text23, {zero}, SendOnly},
+        // CAN frame format standard / extended, and the CAN bit rate.
+        {"Command100", Opt::Read, 0x4A, AddrFrom::Text23, {zero}, SendOnly},
+        {"Command101", Opt::Read, 0x4A, AddrFrom::Text23, {one}, SendOnly},
+        {"Command95", Opt::Write, 0x4B, AddrFrom::Text23, {CanBaudRate("Combo9")}, SendOnly},
+        // Inputs normally open / normally closed: nine equal bytes.
+        {"Command113", Opt::Read, 0x43, AddrFrom::Text23, std::vector<Field>(9, one), SendOnly},
+        {"Command114", Opt::Read, 0x43, AddrFrom::Text23, std::vector<Field>(9, zero), SendOnly},
+        // Power-loss mode: save byte, run byte.
+        {"Command112", Opt::Read, 0x53, AddrFrom::Text23, {PowerLossSave("Combo1"), PowerLossRun("Combo1")}, SendOnly},
+        // Save all parameters; restore the factory settings.
+        {"Command121", Opt::Read, 0x47, AddrFrom::Text23, {one, one}, SendOnly},
+        {"Command96", Opt::Read, 0x47, AddrFrom::Text23, {}, SendOnly},
+    };
+    return rows;
+}
+
+bool SettingsRequests::Has(const SettingsParts& parts, const QString& button)
+{
+    if (button == QLatin1String("Command113") || button == QLatin1String("Command114"))
+        return parts.inputPolarity;
+    if (button == QLatin1String("Command112"))
+        return parts.powerLoss;
+    if (button == QLatin1String("Command109") || button == QLatin1String("Command110"))
+        return parts.relays;
+    if (button == QLatin1String("Command121"))
+        return parts.saveParameters;
+    if (button == QLatin1String("Command96"))
+        return parts.factoryReset;
+    return true;
+}
+
+QWidget* SettingsRequests::MakeControl(QWidget* parent, const char* name)
+{
+    for (const ControlSpec& c : kControls) {
+        if (qstrcmp(c.name, name) != 0)
+            continue;
+        const QString caption = QString::fromUtf8(c.caption);
+        switch (c.kind) {
+        case Kind::Button:
+            return MakeFitButton(parent, name, caption, c.tip ? QString::fromUtf8(c.tip) : QString());
+        case Kind::Text:
+            return MakeText(parent, name, caption, 0);
+        case Kind::Combo: {
+            const QStringList items = ItemsOf(name);
+            auto* combo = MakeCombo(parent, name, items, caption, true, 0);
+            combo->setCurrentIndex(int(items.indexOf(caption)));
+            combo->setEditText(caption);
+            return combo;
+        }
+        case Kind::Label:
+            return MakeLabel(parent, name, caption);
+        case Kind::GapHeading:
+            return new GapLabel(parent, name, Label16Caption());
+        }
+    }
+    return nullptr;
+}
+
+SettingsRequests::SettingsRequests(PanelHost& host, const SettingsParts& parts, QObject* parent)
+    : QObject(parent), host_(host), parts_(parts)
+{
+    std::vector<RequestRow> rows;
+    for (const RequestRow& row : Rows())
+        if (Has(parts_, QLatin1String(row.button)))
+            rows.push_back(row);
+    host_.RegisterRows(rows);
+
+    const std::pair<const char*, std::function<bool()>> handlers[] = {
+        {"Command111", [this] { return Command111_Click(); }},
+        {"Command78", [this] { return Command78_Click(); }},
+        {"Command109", [this] { return Command109_Click(); }},
+        {"Command110", [this] { return Command110_Click(); }},
+        {"Command106", [this] { return Command106_Click(); }},
+    };
+    for (const auto& [button, handler] : handlers) {
+        const QString name = QLatin1String(button);
+        if (!Has(parts_, name))
+            continue;
+        host_.RegisterHandler(name, handler);
+        host_.ConnectButton(name);
+    }
+}
+
+bool SettingsRequests::SendLinkMode(const char* button, uint8_t modeByte, const std::function<void()>& onSend)
+{
+    const RequestRow row{button, Opt::Read, kCmdSetLinkMode, AddrFrom::Text23, {Const(modeByte), U8("Text40")}, SendOnly};
+    const std::optional<Bytes> request = host_.BuildRow(row);
+    if (!request)
+        return false;
+    onSend();
+    host_.SendRow(row, *request);
+    return true;
+}
+
+bool SettingsRequests::Command111_Click()
+{
+    const bool switchOff = host_.textOf(QStringLiteral("Command111")) == QString::fromUtf8(kTurnRepliesOff);
+    return SendLinkMode("Command111", switchOff ? kRepliesOffByte : 0x00, [&] {
+        host_.setTextOf(QStringLiteral("Command111"), QString::fromUtf8(switchOff ? kTurnRepliesOn : kTurnRepliesOff));
+    });
+}
+
+bool SettingsRequests::Command78_Click()
+{
+    const bool on = !host_.LastChrModeFlag;
+    return SendLinkMode("Command78", on ? kLastChrByte : 0x00, [&] {
+        host_.LastChrModeFlag = Flag(on);
+        host_.setTextOf(QStringLiteral("Command78"), QString::fromUtf8(on ? kTurnLastChrOff : kTurnLastChrOn));
+    });
+}
+
+bool SettingsRequests::SendRelays(const char* button, bool k1On, bool k2On)
+{
+    const RequestRow row{button, Opt::Read, kCmdSetRelayOutputs, AddrFrom::Text23,
+                         {Const(k1On ? 1 : 0), Const(k2On ? 1 : 0)}, SendOnly};
+    const std::optional<Bytes> request = host_.BuildRow(row);
+    if (!request)
+        return false;
+    host_.RelayK1On = Flag(k1On);
+    host_.RelayK2On = Flag(k2On);
+    host_.setTextOf(QStringLiteral("Command109"), QString::fromUtf8(k1On ? kTurnK1Off : kTurnK1On));
+    host_.setTextOf(QStringLiteral("Command110"), QString::fromUtf8(k2On ? kTurnK2Off : kTurnK2On));
+    host_.SendRow(row, *request);
+    return true;
+}
+
+bool SettingsRequests::Command109_Click()
+{
+    return SendRelays("Command109", !host_.RelayK1On, host_.RelayK2On != 0);
+}
+
+bool SettingsRequests::Command110_Click()
+{
+    return SendRelays("Command110", host_.RelayK1On != 0, !host_.RelayK2On);
+}
+
+bool SettingsRequests::Command106_Click()
+{
+    host_.SelectOption(Opt::Write);
+    const QString hexText = host_.textOf(QStringLiteral("Text33"));
+    if (hexText.isEmpty())
+        return false;
+    const Bytes data = CanSendData(hexText);
+    const auto address = host_.OperatingAddress();
+    if (!address) {
+        host_.NoticeValueDoesNotFit(QStringLiteral("Text23"));
+        return false;
+    }
+    Bytes request{*address, kCmdCanSend, uint8_t(data.size())};
+    request.insert(request.end(), data.begin(), data.end());
+    // The CAN data always go out RTU-framed, whatever the framing selector says.
+    host_.DispatchBuiltFrame(RtuFrame(request), request, parts_.canSendTails);
+    return true;
+}
+
+} // namespace koriva
