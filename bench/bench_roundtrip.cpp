@@ -4,7 +4,8 @@
 // clicked, the request goes through the send path and the socket, the drive
 // answers, the arrival is decoded into Text7 and the receive log (click_us),
 // and the window is repainted and flushed to the display with the new value
-// in Text7 (repaint_us).
+// in Text7 (repaint_us; painted_us when Text7's own paint is done, before
+// the flush).
 //
 // The anchor, measured in the same run and interleaved with the rounds: a
 // blocking 5-byte echo between two plain sockets in their own threads, with
@@ -40,7 +41,9 @@ constexpr int kEchoesPerRound = 10;   // back to back, with the rapid pace
 
 // Stamps the end of each window repaint (painting and the flush to the
 // display) in which Text7 was painted: the top-level window's update
-// request is delivered here, inside the filter, and timed to its end.
+// request is delivered here, inside the filter, and timed to its end. The
+// end of Text7's own paint (into the window's image, before the flush) is
+// stamped the same way.
 class RepaintClock : public QObject {
 public:
     RepaintClock(QWidget* window, QWidget* box) : window_(window), box_(box)
@@ -48,20 +51,26 @@ public:
         window_->installEventFilter(this);
         box_->installEventFilter(this);
     }
-    std::function<void(Clock::time_point)> onBoxRepainted;
+    std::function<void(Clock::time_point painted, Clock::time_point flushed)> onBoxRepainted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == box_ && e->type() == QEvent::Paint)
+        if (watched == box_ && e->type() == QEvent::Paint && !painting_) {
+            painting_ = true;
+            QCoreApplication::sendEvent(box_, e);
+            painting_ = false;
+            paintedAt_ = Clock::now();
             boxPainted_ = true;
+            return true;
+        }
         if (watched == window_ && e->type() == QEvent::UpdateRequest && !delivering_) {
             delivering_ = true;
             boxPainted_ = false;
             QCoreApplication::sendEvent(window_, e);
             delivering_ = false;
             if (boxPainted_ && onBoxRepainted)
-                onBoxRepainted(Clock::now());
+                onBoxRepainted(paintedAt_, Clock::now());
             return true;
         }
         return false;
@@ -71,7 +80,9 @@ private:
     QWidget* window_;
     QWidget* box_;
     bool delivering_ = false;
+    bool painting_ = false;
     bool boxPainted_ = false;
+    Clock::time_point paintedAt_;
 };
 
 void BM_ClickToDecodedValue(benchmark::State& state)
@@ -90,7 +101,7 @@ void BM_ClickToDecodedValue(benchmark::State& state)
     auto* query = f.findChild<QPushButton*>(QStringLiteral("Command13"));
     QEventLoop loop;
     QString expected;
-    Clock::time_point decodedAt, repaintedAt;
+    Clock::time_point decodedAt, paintedAt, repaintedAt;
     double arrivalUs = 0;
     bool decoded = false, repainted = false;
     const auto arrival = f.Winsock1->onDataArrival;
@@ -104,9 +115,10 @@ void BM_ClickToDecodedValue(benchmark::State& state)
         }
     };
     RepaintClock repaint(&f, text7);
-    repaint.onBoxRepainted = [&](Clock::time_point at) {
+    repaint.onBoxRepainted = [&](Clock::time_point painted, Clock::time_point at) {
         if (decoded && !repainted && text7->text() == expected) {
             repainted = true;
+            paintedAt = painted;
             repaintedAt = at;
             loop.quit();
         }
@@ -114,7 +126,7 @@ void BM_ClickToDecodedValue(benchmark::State& state)
 
     const int gapMs = int(state.range(0));
     bench::EchoPair echoPair;
-    std::vector<double> click, paint, echo, send, decode;
+    std::vector<double> click, painted, paint, echo, send, decode;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             // Drives 1 and 2 answer in turn, so that each round changes the box.
@@ -144,6 +156,7 @@ void BM_ClickToDecodedValue(benchmark::State& state)
                 return;
             }
             click.push_back(MicrosBetween(t0, decodedAt));
+            painted.push_back(MicrosBetween(t0, paintedAt));
             paint.push_back(MicrosBetween(t0, repaintedAt));
             decode.push_back(arrivalUs);
         }
@@ -159,7 +172,9 @@ void BM_ClickToDecodedValue(benchmark::State& state)
     state.counters["click_p90_us"] = bench::Percentile(click, 0.9);
     state.counters["repaint_p90_us"] = bench::Percentile(paint, 0.9);
     // Where the time goes: the click handler up to the socket, the arrival
-    // handler (decoding, box, logs, counter).
+    // handler (decoding, box, logs, counter), Text7 painted into the window's
+    // image (after the display server's go-ahead, before the flush).
+    state.counters["painted_us"] = bench::Median(painted);
     state.counters["send_us"] = bench::Median(send);
     state.counters["arrival_us"] = bench::Median(decode);
     state.counters["rounds"] = double(click.size());

@@ -4,13 +4,18 @@
 // window. Arrivals may be stretched to near and above 32767 bytes, the limit
 // of the reply path's 16-bit count. Nothing may crash, no byte may be lost or
 // counted twice, and while ASCII framing is chosen a batch that is no text
-// frame may change no box or lamp.
+// frame may change no box or lamp. The console's CommRec and the DC drive
+// setup tool's also take the bytes with any count: nothing may read past the
+// bytes handed over.
 //
 // Input: byte 0 flags (bit 0: ASCII framing; bits 1-2: size: as given, about
-// 32767, above 32767, above 65535), byte 1 fine size, then the bytes.
+// 32767, above 32767, above 65535), byte 1 fine size, then the bytes. The
+// first two bytes, as a 16-bit signed number, are also the count handed to
+// CommRec directly.
 #include "fuzzapp.h"
 #include "console/editions/edition.h"
 #include "console/window/frmmain.h"
+#include "dcdrive/frmmain.h"
 #include "platform/dialogs.h"
 #include "platform/lamp.h"
 #include "platform/oldtimer.h"
@@ -39,6 +44,7 @@ struct Rig {
     std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
     FrmMain net{NetCnEdition(), dialogs};
     FrmMain serial{SerialCnEdition(), dialogs};
+    dcdrive::FrmMain dc{dialogs};
     QTcpServer server;
     QTcpSocket* peer = nullptr;   // the drive's end of the connection
     PtyPair pty;
@@ -187,6 +193,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString framing = asciiFraming ? QStringLiteral("Modbus ASC") : QStringLiteral("Modbus RTU");
     r.net.setTextOf(QStringLiteral("Combo7"), framing);
     r.serial.setTextOf(QStringLiteral("Combo7"), framing);
+
+    // Any count, straight into both windows' reply entry.
+    const int16_t count = int16_t(uint16_t(data[0]) | uint16_t(data[1]) << 8);
+    const Bytes batch = ToBytes(bytes);
+    r.net.CommRec(batch, count);
+    r.dc.CommRec(batch, count);
 
     CheckNetwork(r, bytes, asciiFraming);
     CheckSerial(r, bytes);

@@ -3,7 +3,7 @@
 # and running, `deps.sh test` adds what the test suite uses.
 set -euo pipefail
 run_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6serialport6-dev fonts-wqy-microhei)
-test_pkgs=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth libmodbus-dev)
+test_pkgs=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth libmodbus-dev srecord)
 pkgs=("${run_pkgs[@]}")
 [ "${1:-run}" = test ] && pkgs+=("${test_pkgs[@]}")
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and starts one of the tools: drivecon_net_cn (default),
-# drivecon_serial_cn or drivecon_serial_cn_636.
+# drivecon_serial_cn, drivecon_serial_cn_636, dcdrive_setup or fw_update.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 app=${1:-drivecon_net_cn}

@@ -9,26 +9,33 @@ QString Crc16::text() const
     return QString::fromLatin1(out, 4);
 }
 
-Crc16 CalcCrc16(ByteView data)
-{
-    // The register kept as two bytes, shifted right through both with the
-    // reflected polynomial A001.
-    uint8_t lo = 0xFF;
-    uint8_t hi = 0xFF;
-    for (uint8_t byte : data) {
-        lo ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            const uint8_t oldLo = lo;
-            const uint8_t oldHi = hi;
-            hi = uint8_t(oldHi >> 1);
-            lo = uint8_t((oldLo >> 1) | ((oldHi & 0x01) << 7));
-            if (oldLo & 0x01) {
-                hi ^= 0xA0;
-                lo ^= 0x01;
-            }
+namespace {
+
+// The register after eight shifts of each possible low byte: the bitwise
+// rule (shift right, XOR A001 whenever a 1 falls out) applied once per
+// byte value.
+struct Crc16Table {
+    uint16_t entry[256];
+    constexpr Crc16Table() : entry()
+    {
+        for (int v = 0; v < 256; ++v) {
+            uint16_t r = uint16_t(v);
+            for (int bit = 0; bit < 8; ++bit)
+                r = (r & 1) ? uint16_t((r >> 1) ^ 0xA001) : uint16_t(r >> 1);
+            entry[v] = r;
         }
     }
-    return Crc16{lo, hi};
+};
+constexpr Crc16Table kCrc16Table;
+
+} // namespace
+
+Crc16 CalcCrc16(ByteView data)
+{
+    uint16_t crc = 0xFFFF;
+    for (uint8_t byte : data)
+        crc = uint16_t((crc >> 8) ^ kCrc16Table.entry[(crc ^ byte) & 0xFF]);
+    return Crc16{uint8_t(crc & 0xFF), uint8_t(crc >> 8)};
 }
 
 uint8_t CalcLrc(ByteView data)

@@ -59,6 +59,24 @@ bool EndsInLoneLeadByte(const QByteArray& bytes)
     return false;
 }
 
+// Code page 936 keeps ASCII (00 to 7F hex) as single bytes of the same value:
+// such text needs no table.
+bool IsAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool IsAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<QByteArray> CodePage936Chars(const QString& text)
@@ -81,6 +99,8 @@ std::vector<QByteArray> CodePage936Chars(const QString& text)
 
 QByteArray ToCodePage936(const QString& text)
 {
+    if (IsAscii(text))
+        return text.toLatin1();
     QByteArray out;
     out.reserve(text.size());
     for (const QByteArray& code : CodePage936Chars(text))
@@ -90,6 +110,8 @@ QByteArray ToCodePage936(const QString& text)
 
 QString FromCodePage936(const QByteArray& bytes)
 {
+    if (IsAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder(kCodePageName, QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         return QString(bytes.size(), QChar::ReplacementCharacter);

@@ -38,16 +38,6 @@ void AppendHex(QString& out, unsigned value)
 
 } // namespace
 
-int HexDigitValue(char16_t u)
-{
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
 
 QString FormatHexLine(ByteView bytes)
 {

@@ -6,7 +6,16 @@
 namespace koriva {
 
 // 0..15 for a hex digit of either case, -1 for any other character.
-int HexDigitValue(char16_t c);
+inline int HexDigitValue(char16_t u)
+{
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
 
 // Two upper-case hex digits and one blank per byte, trailing blank kept:
 // 01 2A FF -> "01 2A FF ".

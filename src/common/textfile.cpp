@@ -13,20 +13,35 @@ bool FileExists(const QString& path)
 
 QStringList SplitTextLines(const QByteArray& bytes)
 {
-    QStringList out;
-    qsizetype start = 0;
+    const char* const data = bytes.constData();
     const qsizetype n = bytes.size();
+    // ASCII is the same in code page 936: a file of ASCII only (an image, a
+    // download list) is read without the code page's table.
+    bool ascii = true;
+    qsizetype ends = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
+        const uchar c = uchar(data[i]);
+        ascii = ascii && c < 0x80;
+        // Each LF ends a line, and each CR not followed by LF.
+        ends += (c == '\n' || (c == '\r' && (i + 1 == n || data[i + 1] != '\n'))) ? 1 : 0;
+    }
+    auto line = [&](qsizetype from, qsizetype length) {
+        return ascii ? QString::fromLatin1(data + from, length) : FromCodePage936(bytes.mid(from, length));
+    };
+    QStringList out;
+    out.reserve(ends + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = data[i];
         if (c != '\r' && c != '\n')
             continue;
-        out << FromCodePage936(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+        out << line(start, i - start);
+        if (c == '\r' && i + 1 < n && data[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        out << FromCodePage936(bytes.mid(start));
+        out << line(start, n - start);
     return out;
 }
 

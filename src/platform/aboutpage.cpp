@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace koriva {
@@ -55,6 +56,22 @@ void AboutPage::navigateHome()
     ++homeNavigations_;
     scroll_->verticalScrollBar()->setValue(0);
     scroll_->horizontalScrollBar()->setValue(0);
+}
+
+std::pair<AboutPage*, AboutPage*> AddMakerPages(QTabWidget* tabs)
+{
+    auto* motion = new AboutPage(QStringLiteral("KORIVA数控事业部"),
+        {QStringLiteral("步进电机驱动器"), QStringLiteral("闭环步进驱动器"), QStringLiteral("直流电机调速器"),
+         QStringLiteral("运动控制器")},
+        QStringLiteral("https://motion.koriva.example/"), tabs);
+    motion->setObjectName(QStringLiteral("WebBrowser1"));
+    auto* vision = new AboutPage(QStringLiteral("KORIVA机器视觉事业部"),
+        {QStringLiteral("工业相机"), QStringLiteral("视觉控制器"), QStringLiteral("光源控制器"), QStringLiteral("视觉检测软件")},
+        QStringLiteral("https://vision.koriva.example/"), tabs);
+    vision->setObjectName(QStringLiteral("WebBrowser2"));
+    tabs->addTab(motion, QStringLiteral("KORIVA数控事业部"));
+    tabs->addTab(vision, QStringLiteral("KORIVA机器视觉事业部"));
+    return {motion, vision};
 }
 
 } // namespace koriva

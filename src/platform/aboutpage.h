@@ -2,9 +2,11 @@
 // The maker's page on an about tab: static text and the address as a link.
 // Nothing is fetched; the link opens the system browser only when clicked.
 #include <QWidget>
+#include <utility>
 
 class QLabel;
 class QScrollArea;
+class QTabWidget;
 
 namespace koriva {
 
@@ -23,5 +25,9 @@ private:
     QScrollArea* scroll_ = nullptr;   // the page; navigateHome() scrolls it to the top
     QLabel* link_ = nullptr;          // the address, opened by the system browser on a click
 };
+
+// The maker's two pages, WebBrowser1 (motion control) and WebBrowser2
+// (machine vision), added as the first two tabs.
+std::pair<AboutPage*, AboutPage*> AddMakerPages(QTabWidget* tabs);
 
 } // namespace koriva

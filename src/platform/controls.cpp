@@ -78,6 +78,14 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& capti
     return r;
 }
 
+QLabel* MakeByteCounter(QWidget* parent, const char* name)
+{
+    auto* counter = MakeLabel(parent, name, QStringLiteral("0"));
+    counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
+    counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return counter;
+}
+
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption)
 {
     auto* g = new QGroupBox(caption, parent);
@@ -111,6 +119,17 @@ void PaintOwnBackground(QWidget* w)
 {
     w->setBackgroundRole(QPalette::Window);
     w->setAutoFillBackground(true);
+}
+
+QObject* ControlIndex::find(const QString& name) const
+{
+    auto it = found_.constFind(name);
+    if (it != found_.constEnd() && !it.value().isNull())
+        return it.value().data();
+    QObject* o = root_->findChild<QObject*>(name);
+    if (o)
+        found_.insert(name, o);
+    return o;
 }
 
 void MakeLightGreen(QWidget* w)

@@ -2,6 +2,8 @@
 // Small makers for the window's controls: every control carries its old
 // name as its Qt object name, so handlers, tests and text tables find it.
 #include <QCheckBox>
+#include <QHash>
+#include <QPointer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,9 +25,25 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& caption);
 QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption);
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption);
 
+// A byte counter of the logs ("0"): right-aligned, of a fixed size, so
+// that a change with every frame does not lay out the whole window again.
+QLabel* MakeByteCounter(QWidget* parent, const char* name);
+
 // A caption cut at its widest run of blanks, the run left out ("a   b" ->
 // "a", "b"); the whole caption and "" when it has no blank.
 std::pair<QString, QString> SplitAtWidestGap(const QString& caption);
+
+// A window's controls by object name, each looked up once and remembered
+// while it lives.
+class ControlIndex {
+public:
+    explicit ControlIndex(const QObject* root) : root_(root) {}
+    QObject* find(const QString& name) const;
+
+private:
+    const QObject* root_;
+    mutable QHash<QString, QPointer<QObject>> found_;
+};
 
 // Light green of the read-back boxes and buttons (red 192, green 255, blue 192).
 void MakeLightGreen(QWidget* w);

@@ -264,12 +264,20 @@ bool SerialControl::output(ByteView bytes)
         return false;
     if (bytes.empty())
         return true;
+    port_.clearError();
     const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     if (written != qint64(bytes.size())) {
         lastError_ = port_.errorString();
         return false;
     }
+    // The port only queues the bytes; the line refuses them when they are
+    // handed on (a device gone away answers the write with an error).
     port_.flush();
+    const QSerialPort::SerialPortError e = port_.error();
+    if (e == QSerialPort::WriteError || e == QSerialPort::ResourceError) {
+        lastError_ = port_.errorString();
+        return false;
+    }
     return true;
 }
 

@@ -201,6 +201,12 @@ const QStringList& BaudRateTexts()
     return texts;
 }
 
+const QStringList& SetBaudRateTexts()
+{
+    static const QStringList texts = BaudRateTexts().mid(3, 8);
+    return texts;
+}
+
 uint8_t SetBaudRateCode(const QString& combo6Text)
 {
     // Only the rates of the Combo6 list (codes 4 "2400" .. 11 "57600") can be set.
@@ -223,6 +229,18 @@ uint8_t CanBaudRateCode(const QString& text)
 {
     const qsizetype i = CanBaudRateTexts().indexOf(text);
     return i < 0 ? 0 : uint8_t(i + 1);
+}
+
+const std::vector<RequestRow>& DeviceIdentityRows()
+{
+    static const std::vector<RequestRow> rows = {
+        {"Command12", Opt::Read, 0x20, AddrFrom::Text23, {}, SendOnly},                       // handshake
+        {"Command13", Opt::Read, 0x21, AddrFrom::Zero, {}, SendOnly},                         // query address
+        {"Command14", Opt::Write, 0x22, AddrFrom::Text23, {U8("Text7")}, SendOnly},           // set address
+        {"Command15", Opt::Read, 0x23, AddrFrom::Text23, {}, SendOnly},                       // query baud rate
+        {"Command16", Opt::Write, 0x24, AddrFrom::Text23, {SetBaudRate("Combo6")}, SendOnly}, // set baud rate
+    };
+    return rows;
 }
 
 const QStringList& PowerLossModeTexts()

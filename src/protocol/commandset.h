@@ -4,6 +4,7 @@
 // log's and the receive log's differ for several codes), plus the code tables
 // that request fields use.
 #include "common/bytes.h"
+#include "protocol/request.h"
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -51,12 +52,20 @@ QString RequestDescription(uint8_t code);
 // BaudRateCode 1..13 <-> rate in bit/s.
 int BaudRateOfCode(int code);                 // 0 for a code outside 1..13
 const QStringList& BaudRateTexts();           // the 13 rates, code order
+// The rates "改波特率" offers, "2400" to "57600" (codes 4 to 11).
+const QStringList& SetBaudRateTexts();
 // BaudRateCode 4..11 for "2400".."57600", compared exactly; else 0 (which
 // "改波特率" refuses to send).
 uint8_t SetBaudRateCode(const QString& combo6Text);
 // CanBaudRateCode 1..18 for "1M".."5K", compared exactly; else 0.
 uint8_t CanBaudRateCode(const QString& text);
 const QStringList& CanBaudRateTexts();
+// The identity buttons every drive answers alike: handshake (Command12),
+// query address (Command13, to address 00), set address from Text7
+// (Command14), query baud rate (Command15), set baud rate from Combo6
+// (Command16).
+const std::vector<RequestRow>& DeviceIdentityRows();
+
 // The power-loss modes of Combo1, list order: "掉电不保存", "掉电保存上电不运行",
 // "掉电保存,上电运行" (ASCII comma).
 const QStringList& PowerLossModeTexts();

@@ -27,7 +27,7 @@ int FieldWidth(const Field& f)
 
 } // namespace
 
-BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf)
+BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf, const IsTicked& isTicked)
 {
     int n = 0;
     for (const Field& f : row.fields)
@@ -99,6 +99,9 @@ BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf)
         }
         case FieldKind::Pattern:
             req[at] = InputPattern(textOf(f.source));
+            break;
+        case FieldKind::Ticked:
+            req[at] = isTicked && isTicked(f.source) ? 0x01 : 0x00;
             break;
         }
         at += size_t(FieldWidth(f));

@@ -28,6 +28,7 @@ enum class FieldKind {
     Const,       // a constant byte
     Coded,       // the code `codeOf` gives the text (a rate, a mode); no code: the value does not fit
     Pattern,     // InputPattern of a five-character text
+    Ticked,      // 01 when the check box is ticked, else 00
 };
 
 // The code of a list item's text; nullopt when the text is none of the items.
@@ -59,6 +60,7 @@ std::optional<uint8_t> PowerLossRunChoice(const QString& text);
 inline Field PowerLossSave(const char* box) { return Coded(box, PowerLossSaveChoice); }
 inline Field PowerLossRun(const char* box) { return Coded(box, PowerLossRunChoice); }
 inline Field Pattern(const char* box) { return {FieldKind::Pattern, box}; }
+inline Field Ticked(const char* checkBox) { return {FieldKind::Ticked, checkBox}; }
 
 enum Tail : unsigned {
     SendOnly = 0,
@@ -80,6 +82,8 @@ struct RequestRow {
 
 // Reads the text of a control by name.
 using TextOf = std::function<QString(const char* control)>;
+// Whether the check box of that name is ticked.
+using IsTicked = std::function<bool(const char* control)>;
 
 struct BuiltRequest {
     Bytes request;                     // empty when abandoned
@@ -88,8 +92,8 @@ struct BuiltRequest {
 };
 
 // Address, code, length and the fields in order; abandons at the first value
-// that does not fit its field.
-BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf);
+// that does not fit its field. A row without Ticked fields needs no isTicked.
+BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf, const IsTicked& isTicked = {});
 
 bool IsRtuFramingText(const QString& combo7Text);   // exactly "Modbus RTU"
 Bytes RtuFrame(ByteView request);                   // request, CrcLo, CrcHi

@@ -9,44 +9,29 @@
 
 namespace koriva::test {
 
-ConsoleFixture::ConsoleFixture(const Edition& edition)
-    : dialogs(std::make_shared<RecordingDialogs>()), f(std::make_unique<FrmMain>(edition, dialogs))
+void WindowFixture::type(const QString& control, const QString& text)
 {
+    EXPECT_TRUE(host_->setTextOf(control, text)) << "no control " << control.toStdString();
 }
 
-ConsoleFixture::~ConsoleFixture() = default;
-
-void ConsoleFixture::type(const QString& control, const QString& text)
+void WindowFixture::click(const QString& button)
 {
-    EXPECT_TRUE(f->setTextOf(control, text)) << "no control " << control.toStdString();
-}
-
-void ConsoleFixture::click(const QString& button)
-{
-    auto* b = f->findChild<QAbstractButton*>(button);
+    auto* b = host_->control<QAbstractButton>(button);
     ASSERT_NE(b, nullptr) << "no button " << button.toStdString();
     ASSERT_TRUE(b->isEnabled()) << "disabled: " << button.toStdString();
     b->click();
 }
 
-QString ConsoleFixture::text(const QString& control) const
+QString WindowFixture::text(const QString& control) const
 {
-    return f->textOf(control);
+    return host_->textOf(control);
 }
 
-bool ConsoleFixture::connectTo(SimDrive& drive)
-{
-    type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
-    type(QStringLiteral("Text44"), QString::number(drive.port()));
-    click(QStringLiteral("Command32"));
-    return WaitUntil([&] { return f->Winsock1 && f->Winsock1->isConnected() && drive.hasClient(); });
-}
-
-QStringList ConsoleFixture::sentHexLines() const
+QStringList WindowFixture::sentHexLines() const
 {
     QStringList out;
-    const QString log = f->RichTextBox2->text();
-    const QStringList lines = log.split(QLatin1Char('\n'));
+    const auto* log = host_->control<RichLog>(QStringLiteral("RichTextBox2"));
+    const QStringList lines = log ? log->text().split(QLatin1Char('\n')) : QStringList();
     for (const QString& l : lines) {
         if (l.startsWith(QLatin1String("SndHex:")))
             out.prepend(l.mid(7));
@@ -54,10 +39,25 @@ QStringList ConsoleFixture::sentHexLines() const
     return out;
 }
 
-QString ConsoleFixture::lastSentHex() const
+QString WindowFixture::lastSentHex() const
 {
     const QStringList l = sentHexLines();
     return l.isEmpty() ? QString() : l.last();
+}
+
+ConsoleFixture::ConsoleFixture(const Edition& edition) : f(std::make_unique<FrmMain>(edition, dialogs))
+{
+    host_ = f.get();
+}
+
+ConsoleFixture::~ConsoleFixture() = default;
+
+bool ConsoleFixture::connectTo(SimDrive& drive)
+{
+    type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
+    type(QStringLiteral("Text44"), QString::number(drive.port()));
+    click(QStringLiteral("Command32"));
+    return WaitUntil([&] { return f->Winsock1 && f->Winsock1->isConnected() && drive.hasClient(); });
 }
 
 QStringList ConsoleFixture::listLines() const

@@ -166,34 +166,33 @@ int PtyPair::slaveBaud() const
     return baud > 0 ? baud : PtyKernelOutputSpeed(slaveHold_);
 }
 
-SimSerialDrive::SimSerialDrive(QObject* parent) : DriveResponder(parent)
+PtyPeer::PtyPeer(QObject* parent) : QObject(parent)
 {
-    if (pty_.isOpen()) {
-        notifier_ = new QSocketNotifier(pty_.masterFd(), QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] { onReadable(); });
-    }
+    if (!pty_.isOpen())
+        return;
+    notifier_ = new QSocketNotifier(pty_.masterFd(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        const QByteArray bytes = pty_.readMasterNow();
+        if (!bytes.isEmpty() && onData)
+            onData(bytes);
+    });
 }
 
-SimSerialDrive::~SimSerialDrive()
+PtyPeer::~PtyPeer()
 {
     if (notifier_)
         notifier_->setEnabled(false);
 }
 
-void SimSerialDrive::onReadable()
+SimSerialDrive::SimSerialDrive(QObject* parent) : DriveResponder(parent)
 {
-    const QByteArray bytes = pty_.readMasterNow();
-    if (bytes.isEmpty())
-        return;
-    if (rates_.empty() || rates_.count(pty_.slaveBaud()) > 0)
-        feed(bytes);
-    else
-        noteNoise(bytes);
-}
-
-void SimSerialDrive::transmit(const QByteArray& bytes)
-{
-    pty_.writeMaster(bytes);
+    // At a rate the drive does not answer, what arrives is noise.
+    peer_.onData = [this](const QByteArray& bytes) {
+        if (rates_.empty() || rates_.count(peer_.pty().slaveBaud()) > 0)
+            feed(bytes);
+        else
+            noteNoise(bytes);
+    };
 }
 
 } // namespace koriva

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <set>
 
 class QSocketNotifier;
@@ -52,25 +53,38 @@ private:
     QString slavePath_;
 };
 
+// The far side of a pseudo-terminal for a simulated peer: reads what the
+// tool writes as it arrives and hands it on.
+class PtyPeer : public QObject {
+public:
+    explicit PtyPeer(QObject* parent = nullptr);
+    ~PtyPeer() override;
+    PtyPair& pty() { return pty_; }
+    const PtyPair& pty() const { return pty_; }
+    void send(const QByteArray& bytes) { pty_.writeMaster(bytes); }
+    std::function<void(const QByteArray&)> onData;
+
+private:
+    PtyPair pty_;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
 // The simulated drive behind a pseudo-terminal. It hears requests only while
 // the slave's line speed is one of the answer rates (all rates when the set is
 // empty); at any other rate what arrives is noise: recorded, never answered.
 class SimSerialDrive : public DriveResponder {
 public:
     explicit SimSerialDrive(QObject* parent = nullptr);
-    ~SimSerialDrive() override;
 
-    PtyPair& pty() { return pty_; }
-    QString slavePath() const { return pty_.slavePath(); }
+    PtyPair& pty() { return peer_.pty(); }
+    QString slavePath() const { return peer_.pty().slavePath(); }
     void setAnswerRates(std::set<int> rates) { rates_ = std::move(rates); }
 
 protected:
-    void transmit(const QByteArray& bytes) override;
+    void transmit(const QByteArray& bytes) override { peer_.send(bytes); }
 
 private:
-    void onReadable();
-    PtyPair pty_;
-    QSocketNotifier* notifier_ = nullptr;
+    PtyPeer peer_;
     std::set<int> rates_;
 };
 

@@ -289,7 +289,7 @@ void DriveResponder::answer(const Bytes& request, bool ascii)
         send(ToQByteArray(reply));
         return;
     } else {
-        data = DefaultAnswer(code, requestData);
+        data = answerData(code, requestData);
     }
     if (data.size() > 255)
         data.resize(255);
@@ -326,61 +326,8 @@ void DriveResponder::drain()
 
 SimDrive::SimDrive(QObject* parent) : DriveResponder(parent)
 {
-    connect(&server_, &QTcpServer::newConnection, this, [this] { acceptClients(); });
-    server_.listen(QHostAddress::LocalHost, 0);
-}
-
-SimDrive::~SimDrive()
-{
-    if (client_) {
-        client_->disconnect(this);
-        client_->abort();
-        delete client_;
-        client_ = nullptr;
-    }
-}
-
-bool SimDrive::hasClient() const
-{
-    return client_ && client_->state() == QAbstractSocket::ConnectedState;
-}
-
-void SimDrive::acceptClients()
-{
-    while (QTcpSocket* s = server_.nextPendingConnection()) {
-        if (client_) {
-            client_->disconnect(this);
-            client_->abort();
-            client_->deleteLater();
-        }
-        client_ = s;
-        ++connections_;
-        resetParser();
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            if (s == client_)
-                feed(s->readAll());
-        });
-        connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (s == client_)
-                client_ = nullptr;
-            s->deleteLater();
-        });
-    }
-}
-
-void SimDrive::closeClient()
-{
-    if (client_)
-        client_->disconnectFromHost();
-}
-
-void SimDrive::transmit(const QByteArray& bytes)
-{
-    if (!hasClient())
-        return;
-    client_->write(bytes);
-    client_->flush();
+    server_.onClient = [this] { resetParser(); };
+    server_.onData = [this](const QByteArray& bytes) { feed(bytes); };
 }
 
 } // namespace koriva

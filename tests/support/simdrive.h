@@ -4,6 +4,7 @@
 // in them and answers with the drive's command set. SimDrive serves it on a
 // TCP port of 127.0.0.1; SimSerialDrive (ptypair.h) behind a pseudo-terminal.
 #include "common/bytes.h"
+#include "support/loopbackserver.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -71,6 +72,9 @@ public:
     // 42 hex -> 5 bytes 0; 67 hex -> {16}; 21 hex -> none; every other code
     // (the set commands) echoes the request's data.
     static Bytes DefaultAnswer(uint8_t code, ByteView requestData);
+    // The reply data for a request this drive answers by its command set;
+    // DefaultAnswer unless a drive of another command set says otherwise.
+    virtual Bytes answerData(uint8_t code, ByteView requestData) { return DefaultAnswer(code, requestData); }
     // Reply frames: address, code, length, data, then CRC lo/hi, or in ASCII
     // ":", hex digits, LRC digits, CR LF.
     static QByteArray RtuReply(uint8_t address, uint8_t code, ByteView data);
@@ -124,22 +128,18 @@ private:
 class SimDrive : public DriveResponder {
 public:
     explicit SimDrive(QObject* parent = nullptr);
-    ~SimDrive() override;
 
-    quint16 port() const { return server_.serverPort(); }
-    bool hasClient() const;
-    int connectionCount() const { return connections_; }
+    quint16 port() const { return server_.port(); }
+    bool hasClient() const { return server_.hasClient(); }
+    int connectionCount() const { return server_.connectionCount(); }
     // Closes the connection from the drive's side (a far-end close).
-    void closeClient();
+    void closeClient() { server_.closeClient(); }
 
 protected:
-    void transmit(const QByteArray& bytes) override;
+    void transmit(const QByteArray& bytes) override { server_.send(bytes); }
 
 private:
-    void acceptClients();
-    QTcpServer server_;
-    QTcpSocket* client_ = nullptr;
-    int connections_ = 0;
+    LoopbackServer server_;
 };
 
 } // namespace koriva

@@ -1,6 +1,7 @@
 // Frame1: handshake, address query and change, baud-rate query and change,
 // microstep query and "↑", driven through the window as a user would.
 #include "console/window/frmmain.h"
+#include "support/buttoncases.h"
 #include "support/console_fixture.h"
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -10,33 +11,7 @@ namespace {
 
 using test::Ascii;
 using test::ConsoleFixture;
-
-struct Case {
-    const char* button;
-    std::vector<std::pair<const char*, const char*>> typed;
-    QString sent;   // HexLine of the frame; "" when nothing may be sent
-};
-
-void RunCases(const std::vector<Case>& cases)
-{
-    for (const Case& c : cases) {
-        ConsoleFixture fx;
-        std::string where = c.button;
-        for (const auto& [box, text] : c.typed) {
-            fx.type(QString::fromUtf8(box), QString::fromUtf8(text));
-            where += std::string(" ") + box + "=" + text;
-        }
-        fx.click(QString::fromLatin1(c.button));
-        if (c.sent.isEmpty()) {
-            EXPECT_TRUE(fx.sentHexLines().isEmpty()) << where;
-            ASSERT_EQ(fx.dialogs->shown.size(), 1) << where << ": the user is told the value does not fit";
-            EXPECT_EQ(fx.dialogs->shown[0].title, QStringLiteral("系统提示")) << where;
-        } else {
-            EXPECT_EQ(fx.sentHexLines(), QStringList{c.sent}) << where;
-            EXPECT_TRUE(fx.dialogs->shown.isEmpty()) << where;
-        }
-    }
-}
+using test::RunButtonCases;
 
 QString H(const char* s)
 {
@@ -45,7 +20,7 @@ QString H(const char* s)
 
 TEST(DevicePanel, EveryButtonSendsItsFrame)
 {
-    RunCases({
+    RunButtonCases({
         {"Command12", {}, H("01 20 00 39 C0 ")},
         {"Command13", {{"Text23", "7"}}, H("00 21 00 69 90 ")},   // always address 0
         {"Command13", {{"Text23", "256"}}, H("00 21 00 69 90 ")}, // Text23 is not read
@@ -61,7 +36,7 @@ TEST(DevicePanel, EveryButtonSendsItsFrame)
 
 TEST(DevicePanel, NewAddressIsAByte)
 {
-    RunCases({
+    RunButtonCases({
         {"Command14", {{"Text7", "255"}}, H("01 22 01 FF E0 02 ")},
         {"Command14", {{"Text7", "2.5"}}, H("01 22 01 02 21 83 ")},
         {"Command14", {{"Text7", "&H10"}}, H("01 22 01 10 A1 8E ")},

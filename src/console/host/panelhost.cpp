@@ -98,7 +98,12 @@ bool PanelHost::RunRequest(const RequestRow& row)
 std::optional<Bytes> PanelHost::BuildRow(const RequestRow& row)
 {
     SelectOption(row.option);
-    BuiltRequest built = BuildRequest(row, [this](const char* n) { return textOf(QLatin1String(n)); });
+    BuiltRequest built = BuildRequest(
+        row, [this](const char* n) { return textOf(QLatin1String(n)); },
+        [this](const char* n) {
+            const auto* box = control<QAbstractButton>(QLatin1String(n));
+            return box && box->isChecked();
+        });
     if (!built.ok()) {
         NoticeValueDoesNotFit(built.failedControl);
         return std::nullopt;

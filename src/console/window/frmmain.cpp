@@ -4,6 +4,7 @@
 #include "common/typednumber.h"
 #include "protocol/commandset.h"
 #include "platform/controls.h"
+#include "console/host/sendreceive.h"
 #include "console/panels/link/devicesearch.h"
 #include "console/panels/link/linkpanel.h"
 #include "protocol/plc.h"
@@ -26,12 +27,11 @@
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
 #include "platform/tcplink.h"
+#include "platform/toolwindow.h"
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -43,15 +43,26 @@ namespace {
 constexpr int kLogLimit = 3000;          // characters, tested before each entry
 constexpr int kMaxArrival = 32767;       // the reply path's byte count is 16 bits
 
-QString CounterPlus(const QString& counter, long long add)
+// A frame that is one whole ASCII frame is described by the function code
+// it carries (its LRC, typed by hand perhaps, not checked).
+QString DescribeFrame(const Bytes& frame)
 {
-    return QString::number(counter.toLongLong() + add);
+    if (!frame.empty() && frame.front() == ':') {
+        const std::vector<Bytes> text = ReadTextFrames(frame);
+        if (text.size() == 1 && 2 * text.front().size() + 3 == frame.size() && text.front().size() >= 2)
+            return RequestDescription(text.front()[1]);
+    }
+    if (frame.size() >= 2)
+        return RequestDescription(frame[1]);
+    return QString();
 }
+
+const SendLogRules kSendLog{kLogLimit, DescribeFrame};
 
 } // namespace
 
 FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidget* parent)
-    : QWidget(parent), edition_(edition), dialogs_(std::move(dialogs))
+    : QWidget(parent), edition_(edition), dialogs_(std::move(dialogs)), controls_(this)
 {
     setObjectName(QStringLiteral("FrmMain"));
     if (!dialogs_)
@@ -77,10 +88,7 @@ FrmMain::FrmMain(const Edition& edition, std::shared_ptr<Dialogs> dialogs, QWidg
 
     buildWindow();
     // Open as large as the panels want, and taller for the logs, within the screen.
-    QSize want = sizeHint().expandedTo(QSize(1300, 720));
-    if (const QScreen* sc = screen())
-        want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
-    resize(want);
+    SizeWithinScreen(this);
     Form_Load();
 }
 
@@ -99,34 +107,11 @@ FrmMain::~FrmMain()
 void FrmMain::buildWindow()
 {
     setWindowTitle(edition_.caption);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    outer->addWidget(SSTab1);
-
-    WebBrowser1 = new AboutPage(QStringLiteral("KORIVA数控事业部"),
-        {QStringLiteral("步进电机驱动器"), QStringLiteral("闭环步进驱动器"), QStringLiteral("直流电机调速器"),
-         QStringLiteral("运动控制器")},
-        QStringLiteral("https://motion.koriva.example/"), SSTab1);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser2 = new AboutPage(QStringLiteral("KORIVA机器视觉事业部"),
-        {QStringLiteral("工业相机"), QStringLiteral("视觉控制器"), QStringLiteral("光源控制器"), QStringLiteral("视觉检测软件")},
-        QStringLiteral("https://vision.koriva.example/"), SSTab1);
-    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
-
-    SSTab1->addTab(WebBrowser1, QStringLiteral("KORIVA数控事业部"));
-    SSTab1->addTab(WebBrowser2, QStringLiteral("KORIVA机器视觉事业部"));
-    // The console tab scrolls when the screen (or its scaling) leaves less room
-    // than the panels need.
-    auto* consoleScroll = new QScrollArea(SSTab1);
-    consoleScroll->setObjectName(QStringLiteral("ConsoleScroll"));
-    consoleScroll->setWidgetResizable(true);
-    consoleScroll->setFrameShape(QFrame::NoFrame);
-    consoleScroll->setWidget(buildConsoleTab());
-    SSTab1->addTab(consoleScroll, QStringLiteral("KORIVAMODBUS调试工具"));
-    SSTab1->setCurrentIndex(2);
+    const ToolTabs tabs = BuildToolTabs(this, "ConsoleScroll", QStringLiteral("KORIVAMODBUS调试工具"),
+                                        [this] { return buildConsoleTab(); });
+    SSTab1 = tabs.tabs;
+    WebBrowser1 = tabs.motion;
+    WebBrowser2 = tabs.vision;
     currentTab_ = 2;
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int now) {
         const int left = currentTab_;
@@ -151,16 +136,12 @@ QWidget* FrmMain::buildConsoleTab()
     Label18 = MakeLabel(tab, "Label18", QStringLiteral("选择通讯模式:"));
     Combo7 = MakeCombo(tab, "Combo7", {QStringLiteral("Modbus RTU"), QStringLiteral("Modbus ASC")},
         QStringLiteral("Modbus RTU"), true, 11);
-    Check2 = MakeCheck(tab, "Check2", QStringLiteral("PLC标准(03/10)"));
-    Text34 = MakeText(tab, "Text34", QStringLiteral("0"), 6);
-    Text34->setMaximumWidth(Text34->minimumWidth());
-    Command3 = MakeButton(tab, "Command3", QStringLiteral("设寄存器映射地址"));
-    Option3 = MakeOption(tab, "Option3", QStringLiteral("读"));
-    Option4 = MakeOption(tab, "Option4", QStringLiteral("写"));
-    auto* optGroup = new QButtonGroup(tab);
-    optGroup->addButton(Option3);
-    optGroup->addButton(Option4);
-    Option3->setChecked(true);
+    const PlcControls plc = MakePlcControls(tab, QStringLiteral("PLC标准(03/10)"));
+    Check2 = plc.Check2;
+    Text34 = plc.Text34;
+    Command3 = plc.Command3;
+    Option3 = plc.Option3;
+    Option4 = plc.Option4;
     // The language box stands in the blank run of its label, right after
     // "语言(Language):", with the version text after it.
     auto* label31 = new GapLabel(tab, "Label31", edition_.versionText);
@@ -209,14 +190,8 @@ QWidget* FrmMain::buildConsoleTab()
     RichTextBox2->setObjectName(QStringLiteral("RichTextBox2"));
     RichTextBox1 = new RichLog(tab);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    Label44 = MakeLabel(tab, "Label44", QStringLiteral("0"));
-    Label45 = MakeLabel(tab, "Label45", QStringLiteral("0"));
-    // The counters change with every frame: a fixed size keeps each change
-    // from laying out the whole window again.
-    for (QLabel* counter : {Label44, Label45}) {
-        counter->setFixedSize(counter->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")), counter->sizeHint().height());
-        counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    Label44 = MakeByteCounter(tab, "Label44");
+    Label45 = MakeByteCounter(tab, "Label45");
     RichTextBox2->setCounter(Label44);
     RichTextBox1->setCounter(Label45);
     auto* sendCol = new QVBoxLayout;
@@ -241,12 +216,6 @@ QWidget* FrmMain::buildConsoleTab()
     grid->addLayout(col1, 0, 1);
     grid->addLayout(col2, 0, 2);
     v->addLayout(grid, 1);
-
-    // PLC register mapping controls start disabled.
-    Option3->setEnabled(false);
-    Option4->setEnabled(false);
-    Text34->setEnabled(false);
-    Command3->setEnabled(false);
 
     // Panels.
     if (edition_.link == LinkKind::Tcp)
@@ -284,93 +253,28 @@ QWidget* FrmMain::buildConsoleTab()
 
 QObject* FrmMain::byName(const QString& name) const
 {
-    auto it = controls_.constFind(name);
-    if (it != controls_.constEnd() && !it.value().isNull())
-        return it.value().data();
-    QObject* o = findChild<QObject*>(name);
-    if (o)
-        controls_.insert(name, o);
-    return o;
+    return controls_.find(name);
 }
 
 // ---------------------------------------------------------------- PLC mapping
 
 void FrmMain::Check2_Click()
 {
-    const bool on = Check2->isChecked();
-    Command3->setEnabled(on);
-    Option3->setEnabled(on);
-    Option4->setEnabled(on);
-    Text34->setEnabled(on);
+    ShowPlcControls(*this);
 }
 
 bool FrmMain::Command3_Click()
 {
-    Check2->setChecked(false);
-    auto addr = OperatingAddress();
-    if (!addr) {
-        NoticeValueDoesNotFit(QStringLiteral("Text23"));
-        return false;
-    }
-    auto base = ToInt32(ReadTypedNumber(Text34->text()));
-    if (!base) {
-        NoticeValueDoesNotFit(QStringLiteral("Text34"));
-        return false;
-    }
-    if (*base > 65503) {
-        dialogs_->message(QStringLiteral("偏移地址超出范围,请设置0-65500之间"), systemTitle(), MsgButtons::Ok);
-        return true;
-    }
-    Bytes req{*addr, 0x3F, 4, 0, 0, 0, 0};
-    PutInt32BE(req, 3, *base);
-    const Bytes frame = FrameRequest(req, Combo7->currentText());
-    DispatchBuiltFrame(frame, req, ListTail);
-    Check2->setChecked(true);
-    return true;
+    return SendRegisterBase(*this);
 }
 
 // ---------------------------------------------------------------- send path
-
-QString FrmMain::describeFrame(const Bytes& frame) const
-{
-    // A frame that is one whole ASCII frame is described by the function
-    // code it carries (its LRC, typed by hand perhaps, not checked).
-    if (!frame.empty() && frame.front() == ':') {
-        const std::vector<Bytes> text = ReadTextFrames(frame);
-        if (text.size() == 1 && 2 * text.front().size() + 3 == frame.size() && text.front().size() >= 2)
-            return RequestDescription(text.front()[1]);
-    }
-    if (frame.size() >= 2)
-        return RequestDescription(frame[1]);
-    return QString();
-}
 
 void FrmMain::armPoll()
 {
     Timer1->setEnabled(false);
     Timer1->setInterval(20);
     Timer1->setEnabled(true);
-}
-
-std::optional<Bytes> FrmMain::outgoingFrame(const Bytes& frame)
-{
-    if (!Check2->isChecked())
-        return frame;
-    const PlcRendering r = PlcRender(frame, Option4->isChecked() ? PlcDirection::Write : PlcDirection::Read, Text34->text());
-    if (!r.ok()) {
-        armPoll();
-        dialogs_->message(QStringLiteral("该命令无法转换为PLC标准格式(%1)，命令未发送。").arg(r.refusal), systemTitle(), MsgButtons::Ok);
-        return std::nullopt;
-    }
-    return r.frame;
-}
-
-bool FrmMain::RefuseUnsendable(const Bytes& frame)
-{
-    // A closed serial port takes any request silently.
-    if (edition_.link == LinkKind::Serial && !MSComm1->portOpen())
-        return false;
-    return !outgoingFrame(frame);
 }
 
 void FrmMain::SendComm(const Bytes& frame)
@@ -383,11 +287,12 @@ void FrmMain::SendComm(const Bytes& frame)
 
     // The PLC rendering is decided first, so that a request without one
     // leaves no trace in the log or the counter.
-    const bool plc = Check2->isChecked();
-    const std::optional<Bytes> rendered = outgoingFrame(frame);
-    if (!rendered)
+    const OutgoingFrame out = PrepareOutgoing(*this, frame);
+    if (!out.ok()) {
+        armPoll();
+        NoticeRefusedRendering(*this, out.refusal);
         return;
-    const Bytes& out = *rendered;
+    }
 
     // Poll once, then hand the frame to the link, then record it: the drive
     // is already at work while the log and the counter take the entry.
@@ -396,25 +301,26 @@ void FrmMain::SendComm(const Bytes& frame)
 
     Timer1->setEnabled(false);
     if (serial)
-        MSComm1->output(out);
+        MSComm1->output(out.frame);
     else if (Winsock1)
-        Winsock1->send(out);
+        Winsock1->send(out.frame);
     Timer1->setEnabled(true);
 
-    if (RichTextBox2->length() > kLogLimit) {
-        RichTextBox2->clear();
-        Label44->setText(QStringLiteral("0"));
-    }
-    const QString description = describeFrame(frame);
-    if (!description.isEmpty())
-        RichTextBox2->prepend(description + QStringLiteral("\n\r"));
-    if (plc)
-        RichTextBox2->prepend(QStringLiteral("西门子标准格式:\n\r"));
-    Label44->setText(CounterPlus(Label44->text(), qsizetype(out.size())));
-    RichTextBox2->prepend(QStringLiteral("SndHex:") + FormatHexLine(out) + QLatin1Char('\n'));
-    RichTextBox2->prepend(QStringLiteral("SndAsc:") + BytesAsAnsiChars(out) + QLatin1Char('\n'));
-
+    LogSentFrame(*this, kSendLog, frame, out);
     armPoll();
+}
+
+bool FrmMain::RefuseUnsendable(const Bytes& frame)
+{
+    // A closed serial port takes any request silently.
+    if (edition_.link == LinkKind::Serial && !MSComm1->portOpen())
+        return false;
+    const OutgoingFrame out = PrepareOutgoing(*this, frame);
+    if (out.ok())
+        return false;
+    armPoll();
+    NoticeRefusedRendering(*this, out.refusal);
+    return true;
 }
 
 // ---------------------------------------------------------------- receive path
@@ -425,29 +331,17 @@ void FrmMain::CommRec(const Bytes& recData, int count)
     const size_t n = size_t(std::clamp<long long>(count, 0, (long long)recData.size()));
     const ByteView batch(recData.data(), n);
 
-    if (RichTextBox1->length() > kLogLimit) {
-        RichTextBox1->clear();
-        Label45->setText(QStringLiteral("0"));
-    }
+    ReplyView view;
     if (edition_.display == ReplyDisplay::Raw) {
-        RichTextBox1->prepend(QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n'));
-        RichTextBox1->prepend(QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n'));
+        view.hexLine = QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n');
+        view.ascLine = QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n');
     } else {
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
         opt.asciiFraming = !IsRtuFramingText(Combo7->currentText());
-        const ReplyView view = DecodeReply(batch, opt);
-        if (!view.descriptionLine.isEmpty())
-            RichTextBox1->prepend(view.descriptionLine);
-        for (const ControlWrite& w : view.writes)
-            setTextOf(w.control, w.text);
-        for (const LampWrite& l : view.lamps)
-            if (auto* lamp = control<Lamp>(l.lamp))
-                lamp->setColour(l.colour);
-        RichTextBox1->prepend(view.hexLine);
-        RichTextBox1->prepend(view.ascLine);
+        view = DecodeReply(batch, opt);
     }
-    Label45->setText(CounterPlus(Label45->text(), qsizetype(n)));
+    LogReceivedBatch(*this, kLogLimit, view, n);
 }
 
 void FrmMain::Timer1_Timer()

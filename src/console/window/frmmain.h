@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "console/editions/edition.h"
 #include "console/host/panelhost.h"
+#include "platform/controls.h"
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -131,14 +132,10 @@ private:
     void buildWindow();
     QWidget* buildConsoleTab();
     void armPoll();
-    // The bytes that go out for a frame: the frame, or its PLC rendering;
-    // nullopt when the PLC mode cannot render it (the user told, the poll armed).
-    std::optional<Bytes> outgoingFrame(const Bytes& frame);
-    QString describeFrame(const Bytes& frame) const;
 
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;
-    mutable QHash<QString, QPointer<QObject>> controls_;
+    ControlIndex controls_;
     int currentTab_ = 2;
 };
 

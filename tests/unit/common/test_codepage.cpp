@@ -82,3 +82,18 @@ TEST(CodePageTest, SingleByteChars)
     for (const auto& c : cases)
         EXPECT_EQ(SingleByteChars(c.text), c.bytes) << c.text.toStdString();
 }
+
+TEST(CodePageTest, AsciiReadsTheSameWithOrWithoutChineseAround)
+{
+    // Pure ASCII takes a shorter way than text with Chinese in it; both
+    // must give the same characters and bytes.
+    for (int b = 0; b < 0x80; ++b) {
+        SCOPED_TRACE(b);
+        const QByteArray alone(1, char(b));
+        const QByteArray mixed = alone + Raw({0xD6, 0xD0});
+        EXPECT_EQ(FromCodePage936(alone), QString(QChar(b)));
+        EXPECT_EQ(FromCodePage936(mixed), QString(QChar(b)) + QStringLiteral("中"));
+        EXPECT_EQ(ToCodePage936(QString(QChar(b))), alone);
+        EXPECT_EQ(ToCodePage936(QString(QChar(b)) + QStringLiteral("中")), mixed);
+    }
+}

@@ -161,7 +161,7 @@ TEST(TypedNumberTest, Count24IsWhatThreeBytesCarry)
 {
     const std::pair<double, std::optional<int32_t>> cases[] = {
         {0, 0}, {-0.5, 0}, {16777215, 16777215}, {16777215.5, std::nullopt}, {16777216, std::nullopt},
-        {16777221, std::nullopt}, {-1, std::nullopt}, {-1000, std::nullopt}, {1e400, std::nullopt},
+        {16777221, std::nullopt}, {-1, std::nullopt}, {-1000, std::nullopt}, {HUGE_VAL, std::nullopt},
         {std::nan(""), std::nullopt},
     };
     for (const auto& [value, count] : cases)

@@ -195,6 +195,16 @@ TEST_F(SerialControlPty, ReopenAndVanishingDevice)
     EXPECT_FALSE(port.output(Bytes{1}));
 }
 
+TEST_F(SerialControlPty, WriteToAHungUpLineFails)
+{
+    ASSERT_TRUE(port.open());
+    pty.closeMaster();
+    // At once, before any event tells of the hang-up: the line refuses the
+    // bytes, and the write says so.
+    EXPECT_FALSE(port.output(Bytes{1, 2, 3}));
+    EXPECT_FALSE(port.lastError().isEmpty());
+}
+
 TEST_F(SerialControlPty, GoneWithoutTrafficIsReportedOnce)
 {
     int gone = 0;

@@ -8,14 +8,11 @@ namespace koriva {
 
 const std::vector<RequestRow>& DevicePanel::Rows()
 {
-    static const std::vector<RequestRow> rows = {
-        {"Command12", Opt::Read, 0x20, AddrFrom::Text23, {}, SendOnly},                       // handshake
-        {"Command13", Opt::Read, 0x21, AddrFrom::Zero, {}, SendOnly},                         // query address
-        {"Command14", Opt::Write, 0x22, AddrFrom::Text23, {U8("Text7")}, SendOnly},           // set address
-        {"Command15", Opt::Read, 0x23, AddrFrom::Text23, {}, SendOnly},                       // query baud rate
-        {"Command16", Opt::Write, 0x24, AddrFrom::Text23, {SetBaudRate("Combo6")}, SendOnly}, // set baud rate
-        {"Command117", Opt::Read, 0x67, AddrFrom::Text23, {}, ListTail},                      // query microstep
-    };
+    static const std::vector<RequestRow> rows = [] {
+        std::vector<RequestRow> r = DeviceIdentityRows();
+        r.push_back({"Command117", Opt::Read, 0x67, AddrFrom::Text23, {}, ListTail});   // query microstep
+        return r;
+    }();
     return rows;
 }
 
@@ -37,11 +34,7 @@ DevicePanel::DevicePanel(PanelHost& f, QWidget* frame) : QObject(frame), f_(f)
     g->addWidget(MakeText(frame, "Text42", QString(), 4), 1, 1);
     g->addWidget(MakeButton(frame, "Command12", QStringLiteral("握手")), 2, 1);
     g->addWidget(MakeButton(frame, "Command15", QStringLiteral("查波特率")), 0, 2);
-    g->addWidget(MakeCombo(frame, "Combo6",
-                     {QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
-                      QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("56000"), QStringLiteral("57600")},
-                     QStringLiteral("9600"), true, 7),
-        1, 2);
+    g->addWidget(MakeCombo(frame, "Combo6", SetBaudRateTexts(), QStringLiteral("9600"), true, 7), 1, 2);
     g->addWidget(MakeButton(frame, "Command16", QStringLiteral("改波特率")), 2, 2);
 
     f_.RegisterRows(Rows());

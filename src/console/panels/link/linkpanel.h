@@ -21,20 +21,20 @@ public:
     virtual void Command33_Click() = 0;   // close
 
 protected:
-    // The panel's shown state: "打开"/"连接" and the link's input boxes usable
-    // while closed, "关闭" while open.
-    void showOpen(bool open, std::initializer_list<const char*> inputs)
-    {
-        for (const char* name : inputs)
-            if (QWidget* w = f_.control(QLatin1String(name)))
-                w->setEnabled(!open);
-        if (QWidget* w = f_.control(QStringLiteral("Command32")))
-            w->setEnabled(!open);
-        if (QWidget* w = f_.control(QStringLiteral("Command33")))
-            w->setEnabled(open);
-    }
-
     PanelHost& f_;
 };
+
+// A link panel's shown state: "打开"/"连接" (Command32) and the link's input
+// boxes usable while closed, "关闭" (Command33) while open.
+inline void ShowLinkOpen(PanelHost& f, bool open, std::initializer_list<const char*> inputs)
+{
+    for (const char* name : inputs)
+        if (QWidget* w = f.control(QLatin1String(name)))
+            w->setEnabled(!open);
+    if (QWidget* w = f.control(QStringLiteral("Command32")))
+        w->setEnabled(!open);
+    if (QWidget* w = f.control(QStringLiteral("Command33")))
+        w->setEnabled(open);
+}
 
 } // namespace koriva

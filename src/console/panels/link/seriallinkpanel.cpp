@@ -57,11 +57,7 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     auto* label8 = new TwoRowLabel(QStringLiteral("串口号：  COM             波特率："), frame);
     label8->setObjectName(QStringLiteral("Label8"));
     auto* comPort = MakeText(frame, "COM_PORT", QStringLiteral("1"), 4);
-    comPort->setToolTip(QStringLiteral(
-        "串口号与Linux串口设备的对应关系：\n"
-        "1～99：/dev/ttyS0～/dev/ttyS98（主板串口）\n"
-        "100～199：/dev/ttyUSB0～/dev/ttyUSB99（USB转串口）\n"
-        "200～299：/dev/ttyACM0～/dev/ttyACM99（USB通讯设备）"));
+    comPort->setToolTip(PortNumberHelp());
     auto* combo2 = MakeCombo(frame, "Combo2", BaudRateTexts(), QStringLiteral("9600"), true, 7);
     auto* openBtn = MakeButton(frame, "Command32", QStringLiteral("打开"));
     auto* closeBtn = MakeButton(frame, "Command33", QStringLiteral("关闭"));
@@ -84,34 +80,86 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     f_.MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
 }
 
+namespace {
+
+// COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
+void ShowOpen(PanelHost& f, bool open)
+{
+    ShowLinkOpen(f, open, {"COM_PORT", "Combo2"});
+}
+
+void ClosedWithNotice(PanelHost& f, const QString& text)
+{
+    ClosePortPanel(f);
+    f.dialogs().message(text, f.edition().caption, MsgButtons::Ok);
+}
+
+} // namespace
+
+QString PortNumberHelp()
+{
+    return QStringLiteral(
+        "串口号与Linux串口设备的对应关系：\n"
+        "1～99：/dev/ttyS0～/dev/ttyS98（主板串口）\n"
+        "100～199：/dev/ttyUSB0～/dev/ttyUSB99（USB转串口）\n"
+        "200～299：/dev/ttyACM0～/dev/ttyACM99（USB通讯设备）");
+}
+
+bool OpenPortFromPanel(PanelHost& f, QString* error)
+{
+    const QString settings = f.textOf(QStringLiteral("Combo2")) + kSettingsTail;
+    f.MSComm1->close();
+    // A text beyond the 16-bit range leaves the number at 0 (port 1).
+    const int16_t port = ToInt16(ReadTypedNumber(f.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
+    const bool opened = OpenCommPort(*f.MSComm1, port, settings, error);
+    // A port that did not open leaves the panel closed, so that "打开" can be
+    // tried again at once.
+    ShowOpen(f, opened);
+    return opened;
+}
+
+void ClosePortPanel(PanelHost& f)
+{
+    f.MSComm1->close();
+    ShowOpen(f, false);
+}
+
+void ReportOpenFailure(PanelHost& f, const QString& error)
+{
+    f.dialogs().message(QStringLiteral("串口打开失败！\n") + error, f.edition().caption, MsgButtons::Ok);
+}
+
+void ReportPortGone(PanelHost& f, const QString& reason)
+{
+    ClosedWithNotice(f, QStringLiteral("串口已断开！\n") + reason);
+}
+
+void ReportWriteFailure(PanelHost& f, const QString& reason)
+{
+    ClosedWithNotice(f, QStringLiteral("串口写入失败，命令未发送，串口已关闭！\n") + reason);
+}
+
 void SerialLinkPanel::Command32_Click()
 {
-    const QString settings = f_.textOf(QStringLiteral("Combo2")) + kSettingsTail;
-    f_.MSComm1->close();
-    // A text beyond the 16-bit range leaves the number at 0 (port 1).
-    const int16_t port = ToInt16(ReadTypedNumber(f_.textOf(QStringLiteral("COM_PORT")))).value_or(int16_t(0));
     QString error;
-    const bool opened = OpenCommPort(*f_.MSComm1, port, settings, &error);
-    // A port that did not open leaves the panel closed, so that "打开" can be
-    // tried again at once, and the user learns why.
-    showOpen(opened);
+    const bool opened = OpenPortFromPanel(f_, &error);
     f_.Timer1->setEnabled(true);
     if (!opened)
-        f_.dialogs().message(QStringLiteral("串口打开失败！\n") + error, f_.edition().caption, MsgButtons::Ok);
+        ReportOpenFailure(f_, error);
 }
 
 void SerialLinkPanel::Command33_Click()
 {
-    f_.MSComm1->close();
-    showOpen(false);
+    ClosePortPanel(f_);
 }
 
 void SerialLinkPanel::MSComm1_Gone(const QString& reason)
 {
+    // The device search reopens the port at every step and ends with its
+    // own report and the panel closed.
     if (f_.Timer3->enabled())
         return;
-    showOpen(false);
-    f_.dialogs().message(QStringLiteral("串口已断开！\n") + reason, f_.edition().caption, MsgButtons::Ok);
+    ReportPortGone(f_, reason);
 }
 
 void SerialLinkPanel::Command119_Click()

@@ -6,6 +6,23 @@ class QGroupBox;
 
 namespace koriva {
 
+// The port steps of a serial link panel (COM_PORT, Combo2, Command32 "打开",
+// Command33 "关闭"), shared by every window with one.
+// Opens MSComm1 at the port number typed in COM_PORT with the rate of Combo2
+// (",n,8,1" after it) and shows the panel open; a port that cannot be
+// opened leaves the panel closed and `error` saying why.
+bool OpenPortFromPanel(PanelHost& f, QString* error);
+// Closes MSComm1 and shows the panel closed.
+void ClosePortPanel(PanelHost& f);
+// The tooltip of COM_PORT: which port numbers name which devices.
+QString PortNumberHelp();
+// "串口打开失败！" and why.
+void ReportOpenFailure(PanelHost& f, const QString& error);
+// The open port went away, or a write to it failed: the port is closed, the
+// panel shows it closed and the user is told why.
+void ReportPortGone(PanelHost& f, const QString& reason);
+void ReportWriteFailure(PanelHost& f, const QString& reason);
+
 class SerialLinkPanel : public LinkPanel {
     Q_OBJECT
 public:
@@ -15,13 +32,9 @@ public:
     void Command119_Click();           // "用不同波特率查询设备": starts the device search
     // The open port went away by itself (an unplugged adapter, a line hung
     // up): one message, and the panel is back in its closed state. Silent
-    // while the device search runs: it reopens the port at every step and
-    // ends with its own report and the panel closed.
+    // while the device search runs.
     void MSComm1_Gone(const QString& reason);
 
-private:
-    // COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
-    void showOpen(bool open) { LinkPanel::showOpen(open, {"COM_PORT", "Combo2"}); }
 };
 
 } // namespace koriva

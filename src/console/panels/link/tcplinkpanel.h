@@ -18,7 +18,7 @@ public:
 
 private:
     // Host, port and "连接" usable, "关闭" not (closed), or the reverse.
-    void showConnecting(bool connecting) { showOpen(connecting, {"COM_PORT", "Text44"}); }
+    void showConnecting(bool connecting) { ShowLinkOpen(f_, connecting, {"COM_PORT", "Text44"}); }
 };
 
 } // namespace koriva

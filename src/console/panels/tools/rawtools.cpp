@@ -35,13 +35,15 @@ QHBoxLayout* WithAddButton(QPushButton* tool, QPushButton* add)
 
 } // namespace
 
-RawTools::RawTools(PanelHost& f, QWidget* area) : QObject(area), f_(f)
+RawTools::RawTools(PanelHost& f, QWidget* area, const RawToolsStyle& style) : QObject(area), f_(f), style_(style)
 {
     auto* v = new QVBoxLayout(area);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(3);
 
-    Label4 = MakeLabel(area, "Label4", QStringLiteral("字符串：               16进制："));
+    Label4 = MakeLabel(area, "Label4", style_.captionPerBox ? QStringLiteral("字符串：") : QStringLiteral("字符串：               16进制："));
+    if (style_.captionPerBox)
+        Label3 = MakeLabel(area, "Label3", QStringLiteral("16进制："));
     Text5 = MakeText(area, "Text5", QString(), 8);
     Text1 = MakeText(area, "Text1", QString(), 14);
     Text2 = MakeText(area, "Text2", QString(), 3);
@@ -56,43 +58,77 @@ RawTools::RawTools(PanelHost& f, QWidget* area) : QObject(area), f_(f)
     auto* cmd8 = MakeButton(area, "Command8", QStringLiteral("CRC-L/H"));
     auto* cmd2 = MakeButton(area, "Command2", QStringLiteral("CRC-H/L"));
     auto* cmd5 = MakeButton(area, "Command5", QStringLiteral("转16进制"));
-    auto* cmd36 = MakeButton(area, "Command36", QStringLiteral("清空接收内容"));
-    auto* cmd6 = MakeButton(area, "Command6", QStringLiteral("清空发送内容"));
-    auto* add79 = MakeSmallButton(area, "Command79", QStringLiteral(">"), QStringLiteral("添加高级命令"));
-    auto* add77 = MakeSmallButton(area, "Command77", QStringLiteral(">"), QStringLiteral("添加高级命令"));
-    auto* add80 = MakeSmallButton(area, "Command80", QStringLiteral(">"), QStringLiteral("添加高级命令"));
-
-    // Text entry: the plain text on the left, the hex text on the right.
-    // The label's blanks place "16进制：" over the hex box.
-    v->addWidget(Label4);
-    auto* entries = new QHBoxLayout;
-    entries->setSpacing(3);
-    const QString overText5 = Label4->text().left(Label4->text().indexOf(QStringLiteral("16")));
-    Text5->setFixedWidth(std::max(Label4->fontMetrics().horizontalAdvance(overText5) - entries->spacing(), 60));
-    entries->addWidget(Text5);
-    entries->addWidget(Text1, 1);
-    v->addLayout(entries);
-
-    auto* g = new QGridLayout;
-    g->setHorizontalSpacing(3);
-    g->setVerticalSpacing(3);
-    g->addWidget(cmd37, 0, 0);
-    g->addLayout(WithAddButton(cmd1, add79), 0, 1);
-    g->addWidget(cmd5, 1, 0);
-    g->addLayout(WithAddButton(cmd11, add80), 1, 1);
-    g->addWidget(cmd8, 2, 0);
-    g->addLayout(WithAddButton(cmd10, add77), 2, 1);
-    g->addWidget(cmd2, 3, 0);
+    QPushButton* cmd36 = nullptr;
+    QPushButton* cmd6 = nullptr;
+    if (style_.clearButtonsHere) {
+        cmd36 = MakeButton(area, "Command36", QString::fromUtf8(style_.clearReceiveCaption));
+        cmd6 = MakeButton(area, "Command6", QString::fromUtf8(style_.clearSendCaption));
+    }
+    // A ">" button beside a hex sender, where the window has a command list.
+    auto withAdd = [&](QPushButton* tool, const char* addName) -> QLayoutItem* {
+        if (!style_.addToListButtons) {
+            return new QWidgetItem(tool);
+        }
+        auto* add = MakeSmallButton(area, addName, QStringLiteral(">"), QStringLiteral("添加高级命令"));
+        return WithAddButton(tool, add);
+    };
     auto* crc = new QHBoxLayout;
     crc->setSpacing(3);
     crc->addWidget(Text2);
     crc->addWidget(Text3);
-    g->addLayout(crc, 3, 1);
-    g->addWidget(cmd6, 4, 0);
-    g->addWidget(cmd36, 4, 1);
-    g->setColumnStretch(0, 1);
-    g->setColumnStretch(1, 1);
-    v->addLayout(g);
+
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(3);
+    g->setVerticalSpacing(3);
+    if (style_.captionPerBox) {
+        // Each box behind its caption, the buttons in rows below.
+        g->addWidget(Label4, 0, 0);
+        g->addWidget(Text5, 0, 1, 1, 3);
+        g->addWidget(Label3, 1, 0);
+        g->addWidget(Text1, 1, 1, 1, 3);
+        g->addWidget(cmd37, 2, 0);
+        g->addWidget(cmd5, 2, 1);
+        g->addItem(withAdd(cmd1, "Command79"), 2, 2);
+        g->addItem(withAdd(cmd11, "Command80"), 2, 3);
+        g->addWidget(cmd8, 3, 0);
+        g->addWidget(cmd2, 3, 1);
+        g->addLayout(crc, 3, 2);
+        g->addItem(withAdd(cmd10, "Command77"), 3, 3);
+        if (cmd36) {
+            g->addWidget(cmd6, 4, 0);
+            g->addWidget(cmd36, 4, 1);
+        }
+        for (int c = 0; c < 4; ++c)
+            g->setColumnStretch(c, 1);
+        v->addLayout(g);
+    } else {
+        // Text entry: the plain text on the left, the hex text on the right.
+        // The label's blanks place "16进制：" over the hex box.
+        v->addWidget(Label4);
+        auto* entries = new QHBoxLayout;
+        entries->setSpacing(3);
+        const QString overText5 = Label4->text().left(Label4->text().indexOf(QStringLiteral("16")));
+        Text5->setFixedWidth(std::max(Label4->fontMetrics().horizontalAdvance(overText5) - entries->spacing(), 60));
+        entries->addWidget(Text5);
+        entries->addWidget(Text1, 1);
+        v->addLayout(entries);
+
+        g->addWidget(cmd37, 0, 0);
+        g->addItem(withAdd(cmd1, "Command79"), 0, 1);
+        g->addWidget(cmd5, 1, 0);
+        g->addItem(withAdd(cmd11, "Command80"), 1, 1);
+        g->addWidget(cmd8, 2, 0);
+        g->addItem(withAdd(cmd10, "Command77"), 2, 1);
+        g->addWidget(cmd2, 3, 0);
+        g->addLayout(crc, 3, 1);
+        if (cmd36) {
+            g->addWidget(cmd6, 4, 0);
+            g->addWidget(cmd36, 4, 1);
+        }
+        g->setColumnStretch(0, 1);
+        g->setColumnStretch(1, 1);
+        v->addLayout(g);
+    }
     v->addStretch(1);
 
     struct Handler {
@@ -113,12 +149,14 @@ RawTools::RawTools(PanelHost& f, QWidget* area) : QObject(area), f_(f)
     for (const Handler& h : handlers) {
         const QString name = QLatin1String(h.name);
         f_.RegisterHandler(name, h.run);
-        if (auto* b = area->findChild<QPushButton*>(name))
+        // The clear buttons may stand beside the logs, outside the area.
+        if (auto* b = f_.control<QPushButton>(name))
             connect(b, &QPushButton::clicked, this, [this, name] { f_.RunButton(name); });
     }
 
     // The panels are built by now: every ">" button of the window can be wired.
-    WireAddToListButtons(f_);
+    if (style_.addToListButtons)
+        WireAddToListButtons(f_);
 }
 
 void RawTools::addListLine(const QString& line)
@@ -199,6 +237,11 @@ bool RawTools::Command37_Click()
 bool RawTools::Command8_Click()
 {
     const Bytes bytes = ParseHexText(Text1->text());
+    if (bytes.empty() && style_.emptyChecksumClears) {
+        Text2->clear();
+        Text3->clear();
+        return true;
+    }
     if (bytes.empty()) {
         f_.dialogs().message(QStringLiteral("16进制内容为空，无法计算校验码。"), f_.systemTitle(), MsgButtons::Ok);
         return false;

@@ -1,0 +1,11 @@
+// dcdrive_setup: the DC motor drive setup tool, serial link.
+#include "dcdrive/frmmain.h"
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    koriva::dcdrive::FrmMain window;
+    window.show();
+    return app.exec();
+}

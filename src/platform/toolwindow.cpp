@@ -1,0 +1,40 @@
+#include "platform/toolwindow.h"
+#include "platform/aboutpage.h"
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <tuple>
+
+namespace koriva {
+
+ToolTabs BuildToolTabs(QWidget* window, const char* scrollName, const QString& tabText,
+                       const std::function<QWidget*()>& buildPage)
+{
+    ToolTabs out;
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(2, 2, 2, 2);
+    out.tabs = new QTabWidget(window);
+    out.tabs->setObjectName(QStringLiteral("SSTab1"));
+    outer->addWidget(out.tabs);
+    std::tie(out.motion, out.vision) = AddMakerPages(out.tabs);
+
+    auto* scroll = new QScrollArea(out.tabs);
+    scroll->setObjectName(QLatin1String(scrollName));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildPage());
+    out.tabs->addTab(scroll, tabText);
+    out.tabs->setCurrentIndex(2);
+    return out;
+}
+
+void SizeWithinScreen(QWidget* window)
+{
+    QSize want = window->sizeHint().expandedTo(QSize(1300, 720));
+    if (const QScreen* sc = window->screen())
+        want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
+    window->resize(want);
+}
+
+} // namespace koriva

@@ -1,0 +1,95 @@
+#include "protocol/bootloader/downloadlist.h"
+#include "common/checksum.h"
+#include "protocol/bootloader/bootframe.h"
+
+namespace koriva::boot {
+
+namespace {
+
+// "0".."9" and "A".."F" only: the digits the boot loader reads.
+int UpperHexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+void SetReason(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+}
+
+} // namespace
+
+std::optional<BlockLineParts> ParseBlockLine(const QString& line, QString* reason)
+{
+    const qsizetype n = line.size();
+    if (n < 2 || line.at(0) != QLatin1Char(':') || (line.at(1) != QLatin1Char('W') && line.at(1) != QLatin1Char('O'))) {
+        SetReason(reason, QStringLiteral("does not begin with \":W\" or \":O\""));
+        return std::nullopt;
+    }
+    if (!line.endsWith(QLatin1Char(';'))) {
+        SetReason(reason, QStringLiteral("does not end with \";\""));
+        return std::nullopt;
+    }
+    const qsizetype digits = n - 3;
+    if (digits < 10 || digits % 2 != 0) {
+        SetReason(reason, QStringLiteral("is too short for a block line"));
+        return std::nullopt;
+    }
+    Bytes body;
+    body.reserve(size_t(digits / 2));
+    for (qsizetype i = 2; i + 1 < n - 1; i += 2) {
+        const int hi = UpperHexValue(line.at(i));
+        const int lo = UpperHexValue(line.at(i + 1));
+        if (hi < 0 || lo < 0) {
+            SetReason(reason, QStringLiteral("holds a character that is not an upper-case hex digit"));
+            return std::nullopt;
+        }
+        body.push_back(uint8_t(hi << 4 | lo));
+    }
+    const int dataLength = body[2];
+    if (dataLength > kMaxBlockData) {
+        SetReason(reason, QStringLiteral("carries %1 data bytes, more than %2").arg(dataLength).arg(kMaxBlockData));
+        return std::nullopt;
+    }
+    if (body.size() != size_t(dataLength) + 5) {
+        SetReason(reason, QStringLiteral("does not have the length its data length %1 asks for").arg(dataLength));
+        return std::nullopt;
+    }
+    const Crc16 crc = CalcCrc16(ByteView(body.data(), body.size() - 2));
+    if (crc.CrcLo != body[body.size() - 2] || crc.CrcHi != body[body.size() - 1]) {
+        SetReason(reason, QStringLiteral("has a wrong CRC"));
+        return std::nullopt;
+    }
+    SetReason(reason, QString());
+    BlockLineParts parts;
+    parts.letter = char(line.at(1).unicode());
+    parts.blockNumber = body[0] << 8 | body[1];
+    parts.data.assign(body.begin() + 3, body.end() - 2);
+    return parts;
+}
+
+QString CheckDownloadList(const QStringList& lines)
+{
+    if (lines.size() > kMaxBlocks)
+        return QStringLiteral("The download list has %1 lines, more than %2.").arg(lines.size()).arg(kMaxBlocks);
+    QString reason;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineNumber = int(i + 1);
+        const std::optional<BlockLineParts> parts = ParseBlockLine(lines.at(i), &reason);
+        if (!parts)
+            return QStringLiteral("Line %1 of the download list %2.").arg(lineNumber).arg(reason);
+        if (parts->blockNumber != lineNumber)
+            return QStringLiteral("Line %1 of the download list carries block number %2 where block %1 belongs.")
+                .arg(lineNumber)
+                .arg(parts->blockNumber);
+    }
+    return QString();
+}
+
+} // namespace koriva::boot

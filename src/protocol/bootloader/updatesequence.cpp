@@ -1,0 +1,96 @@
+#include "protocol/bootloader/updatesequence.h"
+
+namespace koriva::boot {
+
+void UpdateSequence::announce(const QStringList& lines)
+{
+    lines_ = lines;
+    LastIdx = -1;
+    RepeatCnt = 0;
+    acceptedLine_ = -1;
+    awaiting_ = Awaiting::Announcement;
+}
+
+void UpdateSequence::startAt(int first, const QStringList& lines)
+{
+    lines_ = lines;
+    LineIdx = first;
+    LastIdx = -1;
+    RepeatCnt = 0;
+    acceptedLine_ = -1;
+    awaiting_ = Awaiting::Nothing;
+}
+
+bool UpdateSequence::reply(ReplyAction action, int status)
+{
+    switch (action) {
+    case ReplyAction::AnnouncementAccepted:
+        return announcementAccepted();
+    case ReplyAction::AnnouncementOther:
+        announcementRefused();
+        return false;
+    case ReplyAction::BlockAccepted:
+    case ReplyAction::BlockRepeat:
+    case ReplyAction::BlockOtherStatus:
+        return blockAnswered(status);
+    default:
+        return false;
+    }
+}
+
+bool UpdateSequence::announcementAccepted()
+{
+    if (awaiting_ != Awaiting::Announcement)
+        return false;
+    awaiting_ = Awaiting::Nothing;
+    LineIdx = 0;
+    return true;
+}
+
+void UpdateSequence::announcementRefused()
+{
+    if (awaiting_ == Awaiting::Announcement)
+        awaiting_ = Awaiting::Nothing;
+}
+
+bool UpdateSequence::blockAnswered(int status)
+{
+    if (awaiting_ != Awaiting::Line)
+        return false;
+    awaiting_ = Awaiting::Nothing;
+    if (status == 1) {
+        acceptedLine_ = LineIdx;
+        ++LineIdx;
+        return true;
+    }
+    return status == 0;
+}
+
+UpdateSequence::Step UpdateSequence::blockSender()
+{
+    Step step;
+    if (LineIdx != LastIdx) {
+        LastIdx = LineIdx;
+        RepeatCnt = 0;
+    } else if (++RepeatCnt > kMaxRepeats) {
+        awaiting_ = Awaiting::Nothing;
+        step.kind = Step::Failure;
+        return step;
+    }
+    const int count = int(lines_.size());
+    step.progress = true;
+    step.maximum = count;
+    step.value = LineIdx;
+    if (LineIdx >= 0 && LineIdx < count) {
+        step.kind = Step::Send;
+        step.line = lines_.at(LineIdx);
+        awaiting_ = Awaiting::Line;
+    } else if (LineIdx == count && count > 0 && acceptedLine_ == count - 1) {
+        // Only the acceptance of the last line ends a download well.
+        step.kind = Step::Success;
+        awaiting_ = Awaiting::Nothing;
+    }
+    return step;
+}
+
+} // namespace koriva::boot

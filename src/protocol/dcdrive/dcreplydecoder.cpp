@@ -1,0 +1,108 @@
+#include "protocol/dcdrive/dcreplydecoder.h"
+#include "common/codepage.h"
+#include "common/colours.h"
+#include "common/hextext.h"
+#include "common/typednumber.h"
+#include "protocol/dcdrive/dccommandset.h"
+
+namespace koriva::dcdrive {
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\n\r");
+
+// One reply's description and lamps. `b` holds address, code, length and
+// data (an RTU batch as it came, check bytes and all; an ASCII frame's
+// bytes without its LRC).
+void DecodeOne(ReplyView& view, ByteView b)
+{
+    if (b.size() < 3)
+        return;
+    const DcCommandInfo* cmd = FindDcCommand(b[1]);
+    if (!cmd || cmd->reply == DcReply::None || !cmd->replyText)
+        return;
+    const QString text = QString::fromUtf8(cmd->replyText);
+    QString line;
+    switch (cmd->reply) {
+    case DcReply::None:
+        return;
+    case DcReply::Text:
+        line = text;
+        break;
+    case DcReply::Address:
+        line = text + NumberText(b[0]);
+        break;
+    case DcReply::BaudRateHex:
+        if (b.size() < 4)
+            return;   // no rate to show
+        line = text + QString::number(b[3], 16).toUpper();
+        break;
+    case DcReply::AlarmMotion:
+        line = text;
+        if (b.size() >= 5) {
+            view.lamps.push_back({QStringLiteral("Shape1"), AlarmOrMotionLamp(b[3])});
+            view.lamps.push_back({QStringLiteral("Shape2"), AlarmOrMotionLamp(b[4])});
+        }
+        break;
+    case DcReply::PsInputs:
+        line = text;
+        if (b.size() >= 8)
+            for (size_t i = 0; i < 5; ++i)
+                view.lamps.push_back({QStringLiteral("Shape%1").arg(5 + i), PsInputLamp(b[3 + i])});
+        break;
+    }
+    // Newest on top: a later frame's line stands above an earlier one's.
+    view.descriptionLine.prepend(line + kLineEnd);
+}
+
+// The ASCII frames of a batch that begins with ":", each from its ":" to its
+// CR LF; a piece that is no well-formed frame is passed over.
+void DecodeAsciiBatch(ReplyView& view, ByteView batch)
+{
+    const size_t n = batch.size();
+    for (size_t at = 0; at < n;) {
+        if (batch[at] != ':') {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;   // ends on the LF of CR LF
+        while (end < n && batch[end] != ':' && !(batch[end] == '\n' && batch[end - 1] == '\r'))
+            ++end;
+        if (end >= n)
+            break;   // a fragment without its end
+        if (batch[end] == ':') {
+            at = end;   // a new frame begins before this one ended
+            continue;
+        }
+        const Bytes frame = DecodeAsciiFrame(batch.subspan(at, end + 1 - at));
+        if (frame.size() >= 2)
+            DecodeOne(view, ByteView(frame).first(frame.size() - 1));
+        at = end + 1;
+    }
+}
+
+} // namespace
+
+uint32_t AlarmOrMotionLamp(uint8_t value)
+{
+    return value == 0 ? kWindowTextColour : kRedColour;
+}
+
+uint32_t PsInputLamp(uint8_t value)
+{
+    return value == 1 ? kWindowTextColour : kRedColour;
+}
+
+ReplyView DecodeDcReply(ByteView batch, bool rtuFraming)
+{
+    ReplyView view;
+    if (!batch.empty() && batch[0] == ':')
+        DecodeAsciiBatch(view, batch);
+    else if (rtuFraming)
+        DecodeOne(view, batch);
+    view.hexLine = QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n');
+    view.ascLine = QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n');
+    return view;
+}
+
+} // namespace koriva::dcdrive

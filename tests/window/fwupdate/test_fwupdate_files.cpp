@@ -1,0 +1,270 @@
+// The image and download lists of the firmware update window: opening,
+// saving, emptying, and the converters between them.
+#include "common/textfile.h"
+#include "protocol/bootloader/bootframe.h"
+#include "support/fwupdate_fixture.h"
+#include "support/imagetext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include "support/filebytes.h"
+
+using namespace koriva;
+using namespace koriva::test;
+
+namespace {
+
+QStringList Image(int records = 20)
+{
+    QStringList l = DataRecords(records, 16, 0x0100);
+    l << EofLine();
+    return l;
+}
+
+QStringList GoodList(int n)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << boot::BlockLine('W', i, Bytes(16, uint8_t(i)));
+    return l;
+}
+
+const char* const kListFilter =
+    "QFU file(*.QFU)|*.QFU|QPU file(*.QPU)|*.QPU|HEX file(*.HEX)|*.HEX|txt file(*.txt)|*.txt|all file(*.*)|*.*||";
+
+} // namespace
+
+TEST(FwUpdateFiles, OpenImageShowsEveryLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("image.hex"));
+    const QStringList image = Image(3);
+    ASSERT_TRUE(WriteAll(path, (image.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()));
+    FwUpdateFixture c;
+    c.setList2(GoodList(2));
+
+    c.dialogs->fileNames << path;
+    c.click(QStringLiteral("Command54"));
+    EXPECT_EQ(c.list1(), image);   // the end-of-file record included
+    EXPECT_EQ(c.dialogs->fileTitles.last(), QStringLiteral("Open file..."));
+    EXPECT_EQ(c.dialogs->fileFilters.last(), QStringLiteral("HEX file(*.HEX)|*.HEX|txt file(*.txt)|*.txt|all file(*.*)|*.*||"));
+    EXPECT_EQ(c.list2().size(), 2);   // the download list stays
+
+    // Cancelled: nothing. A name that does not exist: the message, lists kept.
+    c.click(QStringLiteral("Command54"));
+    EXPECT_EQ(c.list1(), image);
+    c.dialogs->fileNames << dir.filePath(QStringLiteral("missing.hex"));
+    c.click(QStringLiteral("Command54"));
+    EXPECT_EQ(c.lastMessage(), QStringLiteral("Invalid file name,please re open the file!"));
+    EXPECT_EQ(c.list1(), image);
+}
+
+TEST(FwUpdateFiles, OpenListReplacesTheDownloadList)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.QFU"));
+    ASSERT_TRUE(WriteTextLinesFile(a, GoodList(3)));
+    FwUpdateFixture c;
+    c.setList1(Image(2));
+    c.setList2(GoodList(5));
+
+    c.dialogs->fileNames << a;
+    c.click(QStringLiteral("Command10"));
+    EXPECT_EQ(c.dialogs->fileFilters.last(), QString::fromLatin1(kListFilter));
+    EXPECT_EQ(c.list2(), GoodList(3));
+    EXPECT_TRUE(c.list1().isEmpty());
+    EXPECT_EQ(c.f->Label3->text(), QStringLiteral("File:") + QFileInfo(a).absoluteFilePath());
+
+    // Opening the same list again does not double it.
+    c.dialogs->fileNames << a;
+    c.click(QStringLiteral("Command10"));
+    EXPECT_EQ(c.list2(), GoodList(3));
+    EXPECT_TRUE(c.messages().isEmpty());
+
+    // A file without lines empties both lists.
+    const QString empty = dir.filePath(QStringLiteral("empty.QFU"));
+    ASSERT_TRUE(WriteAll(empty, QByteArray()));
+    c.setList1(Image(2));
+    c.dialogs->fileNames << empty;
+    c.click(QStringLiteral("Command10"));
+    EXPECT_TRUE(c.list1().isEmpty());
+    EXPECT_TRUE(c.list2().isEmpty());
+}
+
+TEST(FwUpdateFiles, OpenListRefusesWhatIsNoDownloadList)
+{
+    QTemporaryDir dir;
+    // An image offered through the *.HEX filter, and a list with one bad CRC.
+    const QString image = dir.filePath(QStringLiteral("image.HEX"));
+    ASSERT_TRUE(WriteTextLinesFile(image, Image(3)));
+    QStringList damaged = GoodList(4);
+    damaged[2].replace(damaged[2].size() - 5, 4, QStringLiteral("0000"));
+    const QString bad = dir.filePath(QStringLiteral("bad.QFU"));
+    ASSERT_TRUE(WriteTextLinesFile(bad, damaged));
+
+    struct Case {
+        QString path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {image, "Line 1 of the download list does not begin with \":W\" or \":O\"."},
+        {bad, "Line 3 of the download list has a wrong CRC."},
+    };
+    for (const Case& tc : cases) {
+        FwUpdateFixture c;
+        c.setList1(Image(2));
+        c.setList2(GoodList(2));
+        c.dialogs->fileNames << tc.path;
+        c.click(QStringLiteral("Command10"));
+        EXPECT_EQ(c.lastMessage(), QStringLiteral("The download list was not opened.\n") + QString::fromLatin1(tc.error));
+        // Nothing of the file is taken, and the list of before is not left
+        // ready to be sent in its place.
+        EXPECT_TRUE(c.list2().isEmpty());
+        EXPECT_EQ(c.list1(), Image(2));
+        EXPECT_EQ(c.f->Label3->text(), QStringLiteral("File:"));
+    }
+}
+
+TEST(FwUpdateFiles, SaveAsksBeforeReplacingAndWritesWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.QFU"));
+    FwUpdateFixture c;
+    QStringList withEmpty = GoodList(3);
+    withEmpty.insert(1, QString());
+    c.setList2(withEmpty);
+
+    c.dialogs->fileNames << path;
+    c.click(QStringLiteral("Command3"));
+    EXPECT_EQ(c.dialogs->fileTitles.last(), QStringLiteral("Save file..."));
+    EXPECT_EQ(c.dialogs->fileFilters.last(), QStringLiteral("file(*.HEX)|*.HEX|TXT file(*.TXT)|*.TXT|all file(*.*)|*.*||"));
+    EXPECT_TRUE(c.messages().isEmpty());   // a new file: no question
+    const QByteArray written = ReadAll(path);
+    EXPECT_EQ(written, (GoodList(3).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+
+    // Read back into an empty list: the same items, the empty one left out.
+    c.setList2({});
+    c.dialogs->fileNames << path;
+    c.click(QStringLiteral("Command10"));
+    EXPECT_EQ(c.list2(), GoodList(3));
+
+    // An existing file: "No" leaves it untouched.
+    c.setList2(GoodList(1));
+    c.dialogs->fileNames << path;
+    c.dialogs->answers << MsgResult::No;
+    c.click(QStringLiteral("Command3"));
+    EXPECT_EQ(c.dialogs->shown.last().text, QStringLiteral("Do you want to overwrite the file?"));
+    EXPECT_EQ(c.dialogs->shown.last().title, QStringLiteral("Save file"));
+    EXPECT_EQ(c.dialogs->shown.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadAll(path), written);
+    // "Yes" replaces it.
+    c.dialogs->fileNames << path;
+    c.dialogs->answers << MsgResult::Yes;
+    c.click(QStringLiteral("Command3"));
+    EXPECT_EQ(ReadAll(path), (GoodList(1).first() + QStringLiteral("\r\n")).toLatin1());
+
+    // The image list through "1Save as", with its own filter.
+    const QString imagePath = dir.filePath(QStringLiteral("image.hex"));
+    c.setList1(Image(2));
+    c.dialogs->fileNames << imagePath;
+    c.click(QStringLiteral("Command55"));
+    EXPECT_EQ(c.dialogs->fileFilters.last(), QStringLiteral("HEX file(*.HEX)|*.HEX|TXT file(*.TXT)|*.TXT|all file(*.*)|*.*||"));
+    EXPECT_EQ(ReadTextLinesFile(imagePath), std::optional<QStringList>(Image(2)));
+}
+
+TEST(FwUpdateFiles, SaveFailureKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    // The name is taken by a folder: the new file cannot replace it.
+    const QString path = dir.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken")));
+    ASSERT_TRUE(WriteAll(path + QStringLiteral("/inside.txt"), "old"));
+    FwUpdateFixture c;
+    c.setList2(GoodList(2));
+    c.dialogs->fileNames << path;
+    c.click(QStringLiteral("Command3"));
+    ASSERT_EQ(c.messages().size(), 2);   // the overwrite question, then the failure
+    EXPECT_TRUE(c.lastMessage().startsWith(QStringLiteral("Save file failure! The file was not changed:"))) << c.lastMessage().toStdString();
+    EXPECT_EQ(ReadAll(path + QStringLiteral("/inside.txt")), QByteArray("old"));
+
+    // A folder that does not exist.
+    c.dialogs->fileNames << dir.filePath(QStringLiteral("no/such/folder/list.QFU"));
+    c.click(QStringLiteral("Command3"));
+    EXPECT_TRUE(c.lastMessage().startsWith(QStringLiteral("Save file failure!")));
+}
+
+TEST(FwUpdateFiles, ClearButtons)
+{
+    FwUpdateFixture c;
+    c.setList1(Image(2));
+    c.setList2(GoodList(2));
+    c.click(QStringLiteral("Command7"));
+    EXPECT_TRUE(c.list1().isEmpty());
+    EXPECT_EQ(c.list2().size(), 2);
+    c.click(QStringLiteral("Command6"));
+    EXPECT_TRUE(c.list2().isEmpty());
+    EXPECT_TRUE(c.messages().isEmpty());
+}
+
+TEST(FwUpdateConversion, ButtonsFillTheDownloadList)
+{
+    FwUpdateFixture c;
+    c.setList1(Image(20));
+    c.setList2(GoodList(7));
+    c.click(QStringLiteral("Command14"));
+    const QStringList w = c.list2();
+    ASSERT_EQ(w.size(), 3);
+    EXPECT_TRUE(w[0].startsWith(QStringLiteral(":W000180")));
+    EXPECT_TRUE(w[2].startsWith(QStringLiteral(":W000340")));
+    EXPECT_EQ(c.list1(), Image(20));   // the image stays
+    c.click(QStringLiteral("Command2"));
+    const QStringList o = c.list2();
+    ASSERT_EQ(o.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(o[i], QStringLiteral(":O") + w[i].mid(2));
+    EXPECT_TRUE(c.messages().isEmpty());
+}
+
+TEST(FwUpdateConversion, RefusedImagesLeaveNoList)
+{
+    FwUpdateFixture c;
+    QStringList image = Image(20);
+    image.removeLast();   // cut before its end
+    c.setList1(image);
+    c.setList2(GoodList(3));
+    c.click(QStringLiteral("Command14"));
+    EXPECT_EQ(c.lastMessage(), QStringLiteral("The image was not converted.\nThe image has no end-of-file record: the file may be cut short."));
+    EXPECT_TRUE(c.list2().isEmpty());
+
+    image = Image(20);
+    image[4].replace(9, 2, QStringLiteral("ZZ"));
+    c.setList1(image);
+    c.click(QStringLiteral("Command2"));
+    EXPECT_EQ(c.lastMessage(), QStringLiteral("The image was not converted.\nLine 5 holds a character that is not a hex digit."));
+    EXPECT_TRUE(c.list2().isEmpty());
+}
+
+TEST(FwUpdateConversion, ScrambledFormatWaitsForItsSettings)
+{
+    FwUpdateFixture c;
+    c.setList1(Image(20));
+    c.setList2(GoodList(3));
+    c.click(QStringLiteral("Command16"));
+    EXPECT_TRUE(c.lastMessage().startsWith(QStringLiteral("Fmt_PW_data needs the scrambler settings of the boot loader.\n"
+                                                          "Set the environment variable KORIVA_FW_SCRAMBLER")))
+        << c.lastMessage().toStdString();
+    EXPECT_TRUE(c.list2().isEmpty());
+
+    c.f->setScramblerSettings(boot::ScramblerSettings{8, 0x12, 0x10, 0x20});
+    c.click(QStringLiteral("Command16"));
+    const QStringList pw = c.list2();
+    ASSERT_EQ(pw.size(), 3);
+    EXPECT_TRUE(pw[0].startsWith(QStringLiteral(":W000180")));
+    c.click(QStringLiteral("Command14"));
+    EXPECT_NE(pw, c.list2());   // scrambled data differ from the plain ones
+    EXPECT_EQ(c.messages().size(), 1);
+}
