@@ -5,8 +5,9 @@
 // the list, inside the timer's range, and send exactly the hex of the line
 // they process, in the window as in the widget-free tick.
 //
-// Byte 0 of the input: 0xFF repeats the rest to about 32767 lines (byte 1
-// tunes how many), anything else takes the rest as the file.
+// Byte 0 of the input: 0xFF repeats a line of the next (at most 48) bytes to
+// about 32767 lines (byte 1 tunes how many); anything else: the input is the
+// file.
 #include "common/codepage.h"
 #include "common/hextext.h"
 #include "common/textfile.h"
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray raw(reinterpret_cast<const char*>(data), qsizetype(size));
     if (size >= 2 && data[0] == 0xFF) {
         // Many lines: about as many as a list may hold, or a few more.
-        QByteArray line = raw.mid(2);
+        QByteArray line = raw.mid(2, 48);   // short lines: the count is what is tried here
         line.replace('\r', ' ').replace('\n', ' ');
         line += "\r\n";
         raw = line.repeated(kMaxListLines - 8 + data[1] % 16);
