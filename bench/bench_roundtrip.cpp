@@ -9,13 +9,17 @@
 //
 // The anchor, measured in the same run and interleaved with the rounds: a
 // blocking 5-byte echo between two plain sockets in their own threads, with
-// TCP_NODELAY (echo_us). Goals: click_x = click_us / echo_us at most 5,
-// repaint_x at most 8 (medians).
+// TCP_NODELAY. Goals: click at most 5, repaint at most 8 times the echo
+// (medians).
 //
-// Two paces, each with its own anchor: gap_ms 0 clicks again as soon as the
-// value is on the screen and times the echoes back to back; gap_ms 60 lets
-// everything idle for 60 ms before each click and before each echo, as
-// between the clicks of a user (every thread then wakes from sleep).
+// Two paces: gap_ms 0 clicks again as soon as the value is on the screen;
+// gap_ms 60 lets everything idle for 60 ms before each click, as between the
+// clicks of a user, so that every thread (the drive's, the display
+// server's) wakes from sleep. Two anchors, printed with both paces:
+// warm_echo_us, echoes back to back, and echo_us, each echo after the same
+// idle as a click of that pace (the same as warm_echo_us at gap_ms 0).
+// click_x and repaint_x are against echo_us, click_warm_x and
+// repaint_warm_x against warm_echo_us.
 #include "benchsupport.h"
 
 #include "console/editions/edition.h"
@@ -126,7 +130,7 @@ void BM_ClickToDecodedValue(benchmark::State& state)
 
     const int gapMs = int(state.range(0));
     bench::EchoPair echoPair;
-    std::vector<double> click, painted, paint, echo, send, decode;
+    std::vector<double> click, painted, paint, echo, warmEcho, send, decode;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {
             // Drives 1 and 2 answer in turn, so that each round changes the box.
@@ -136,11 +140,13 @@ void BM_ClickToDecodedValue(benchmark::State& state)
             if (gapMs > 0) {
                 bench::Settle(gapMs);
                 echo.push_back(echoPair.roundTrips(1).front());
-                bench::Settle(gapMs);
-            } else {
-                const std::vector<double> e = echoPair.roundTrips(kEchoesPerRound);
-                echo.insert(echo.end(), e.begin(), e.end());
             }
+            const std::vector<double> warm = echoPair.roundTrips(kEchoesPerRound);
+            warmEcho.insert(warmEcho.end(), warm.begin(), warm.end());
+            if (gapMs > 0)
+                bench::Settle(gapMs);
+            else
+                echo.insert(echo.end(), warm.begin(), warm.end());
 
             decoded = repainted = false;
             QTimer guard;
@@ -164,11 +170,15 @@ void BM_ClickToDecodedValue(benchmark::State& state)
     }
 
     const double echoUs = bench::Median(echo);
+    const double warmUs = bench::Median(warmEcho);
     state.counters["echo_us"] = echoUs;
+    state.counters["warm_echo_us"] = warmUs;
     state.counters["click_us"] = bench::Median(click);
     state.counters["click_x"] = bench::Median(click) / echoUs;
+    state.counters["click_warm_x"] = bench::Median(click) / warmUs;
     state.counters["repaint_us"] = bench::Median(paint);
     state.counters["repaint_x"] = bench::Median(paint) / echoUs;
+    state.counters["repaint_warm_x"] = bench::Median(paint) / warmUs;
     state.counters["click_p90_us"] = bench::Percentile(click, 0.9);
     state.counters["repaint_p90_us"] = bench::Percentile(paint, 0.9);
     // Where the time goes: the click handler up to the socket, the arrival
