@@ -181,49 +181,96 @@ void WrapButton::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- lamps
 
+namespace {
+
+// A row of lamps with their legend under them: the caption as one label,
+// each lamp centred over its word, where the label really draws that word.
+class LampLegend : public QWidget {
+public:
+    LampLegend(QWidget* parent, const char* labelName, const QString& caption,
+               const std::vector<std::pair<const char*, uint32_t>>& lamps, int wordChars)
+        : QWidget(parent)
+    {
+        label_ = MakeLabel(this, labelName, caption);
+        label_->setIndent(0);
+        label_->setMargin(0);
+        PaintOwnBackground(label_);
+        // Words: runs of `wordChars` characters, or the runs between blanks.
+        for (qsizetype i = 0; i < caption.size();) {
+            if (wordChars > 0) {
+                words_.push_back({i, std::min<qsizetype>(wordChars, caption.size() - i)});
+                i += wordChars;
+                continue;
+            }
+            if (caption.at(i) == u' ') {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < caption.size() && caption.at(j) != u' ')
+                ++j;
+            words_.push_back({i, j - i});
+            i = j;
+        }
+        const QFontMetrics fm = label_->fontMetrics();
+        int narrowest = 16;
+        for (const auto& [at, n] : words_)
+            narrowest = std::min(narrowest, fm.horizontalAdvance(caption.mid(at, n)));
+        side_ = std::max(10, narrowest);
+        for (const auto& [name, colour] : lamps) {
+            auto* lamp = new Lamp(colour, this);
+            lamp->setObjectName(QLatin1String(name));
+            lamp->setFixedSize(side_, side_);
+            lamps_.push_back(lamp);
+        }
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        place();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize text = label_->sizeHint();
+        return {text.width(), side_ + kGapBelowLamps + text.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    static constexpr int kGapBelowLamps = 1;
+
+    void place()
+    {
+        const QSize text = label_->sizeHint();
+        label_->setGeometry(0, side_ + kGapBelowLamps, std::max(width(), text.width()), text.height());
+        // The label draws its text from the left edge of its contents: word i
+        // spans the advance of the caption up to it and up to its end.
+        const QString caption = label_->text();
+        const QFontMetrics fm = label_->fontMetrics();
+        const int left = label_->x() + label_->contentsRect().left();
+        for (size_t i = 0; i < lamps_.size(); ++i) {
+            int centre = left + side_ / 2 + int(i) * side_;
+            if (i < words_.size()) {
+                const auto [at, n] = words_[i];
+                centre = left + (fm.horizontalAdvance(caption.left(at)) + fm.horizontalAdvance(caption.left(at + n))) / 2;
+            }
+            lamps_[i]->move(centre - side_ / 2, 0);
+        }
+    }
+
+    QLabel* label_ = nullptr;
+    std::vector<Lamp*> lamps_;
+    std::vector<std::pair<qsizetype, qsizetype>> words_;   // start and length in the caption
+    int side_ = 16;
+};
+
+} // namespace
+
 QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
                         const std::vector<std::pair<const char*, uint32_t>>& lamps, int wordChars)
 {
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* label = MakeLabel(box, labelName, caption);
-    label->setIndent(0);
-    const QFontMetrics fm = label->fontMetrics();
-
-    QStringList words;
-    if (wordChars > 0) {
-        for (qsizetype i = 0; i < caption.size(); i += wordChars)
-            words << caption.mid(i, wordChars);
-    } else {
-        words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    const int blank = wordChars > 0 ? 0 : fm.horizontalAdvance(QLatin1Char(' '));
-    int narrowest = 16;
-    for (const QString& w : words)
-        narrowest = std::min(narrowest, fm.horizontalAdvance(w));
-    const int side = std::max(10, narrowest);
-
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    for (size_t i = 0; i < lamps.size(); ++i) {
-        const int cell = i < size_t(words.size()) ? fm.horizontalAdvance(words[qsizetype(i)]) : side;
-        auto* lamp = new Lamp(lamps[i].second, box);
-        lamp->setObjectName(QLatin1String(lamps[i].first));
-        lamp->setFixedSize(side, side);
-        const int left = (cell - side) / 2;
-        if (i > 0)
-            row->addSpacing(blank);
-        row->addSpacing(left);
-        row->addWidget(lamp);
-        row->addSpacing(cell - side - left);
-    }
-    row->addStretch(1);
-    v->addLayout(row);
-    v->addWidget(label);
-    return box;
+    return new LampLegend(parent, labelName, caption, lamps, wordChars);
 }
 
 // ---------------------------------------------------------------- widths

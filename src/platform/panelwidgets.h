@@ -68,10 +68,10 @@ private:
     int charsPerLine_;
 };
 
-// Lamps standing over the words of a legend label: lamp i is centred over
+// A row of lamps with their legend label under them: lamp i is centred over
 // word i (words of `wordChars` characters when > 0, else the words between
-// single blanks). Returns the widget holding both rows; the lamps and the
-// label get the given names.
+// blanks), where the label draws it. Returns the widget holding both rows;
+// the lamps and the label get the given names.
 QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
                         const std::vector<std::pair<const char*, uint32_t>>& lamps, int wordChars);
 

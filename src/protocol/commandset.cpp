@@ -11,8 +11,8 @@ namespace {
 using K = ReplyKind;
 
 // Send-log and receive-log texts differ for several codes (42, 44, 68 hex,
-// and 41 hex has only a receive text); both are kept as written by the
-// original console.
+// and 41 hex has only a receive text); each column holds the texts exactly as
+// the console writes them into its log.
 constexpr CommandInfo kCommands[] = {
     {0x20, "CmdHandshake", 0, "none", "Command12",
      "请求握手命令:", "请求握手命令:", K::LogOnly, 0, nullptr},
@@ -22,7 +22,7 @@ constexpr CommandInfo kCommands[] = {
      "更改设备地址:", "更改设备地址:", K::LogOnly, 0, nullptr},
     {0x23, "CmdQueryBaudRate", 0, "none", "Command15",
      "查询当前波特率:", "查询当前波特率:当前波特率设置为:", K::BaudRate, 4, "Combo6"},
-    {0x24, "CmdSetBaudRate", 1, "u8 BaudRateCode of the Combo6 text (4..11, else 0)", "Command16",
+    {0x24, "CmdSetBaudRate", 1, "u8 BaudRateCode of the Combo6 text (4..11; any other text is refused)", "Command16",
      "改变当前波特率:", "改变当前波特率:", K::LogOnly, 0, nullptr},
     {0x25, "CmdSetStartSpeed", 4, "i32 start speed from Text12", "Command17",
      "设置运动初速度:", "设置运动初速度:", K::LogOnly, 0, nullptr},

@@ -33,6 +33,10 @@ public:
     virtual QObject* byName(const QString& name) const = 0;
     // The single exit of requests.
     virtual void SendComm(const Bytes& frame) = 0;
+    // True when the send path would refuse the frame (the console's PLC mode
+    // cannot render it); the user has then been told why. A window whose send
+    // path refuses nothing keeps this one.
+    virtual bool RefuseUnsendable(const Bytes& /*frame*/) { return false; }
 
     template <class T = QWidget>
     T* control(const QString& name) const { return qobject_cast<T*>(byName(name)); }
@@ -43,15 +47,17 @@ public:
 
     // ---- Request buttons ----
     // Runs one request row: option, build, frame, dispatch. False when the
-    // request was abandoned because a typed value did not fit its field.
+    // request was abandoned: a typed value did not fit its field, or the
+    // send path refused the frame.
     bool RunRequest(const RequestRow& row);
     // The first half of RunRequest: selects the row's option and builds its
     // request; on a value that does not fit, tells the user and gives nullopt.
     // A handler that changes its state only for a request that goes out
     // builds first, changes its state, then hands the request to SendRow.
     std::optional<Bytes> BuildRow(const RequestRow& row);
-    // The second half: frames the request as the row says and dispatches it.
-    void SendRow(const RequestRow& row, const Bytes& request);
+    // The second half: frames the request as the row says and dispatches it;
+    // false when the send path refused the frame.
+    bool SendRow(const RequestRow& row, const Bytes& request);
     // Connects each row's button to RunRequest and registers it by name.
     void RegisterRows(const std::vector<RequestRow>& rows);
     // Hand-written buttons register their handler here so that ">"/"↓" buttons
@@ -63,8 +69,9 @@ public:
     // Connects a button's click to its registered handler.
     void ConnectButton(const QString& button);
     void SelectOption(Opt option);
-    // Capture tail, list tail, then SendComm.
-    void DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails);
+    // Capture tail, list tail, then SendComm. A frame the send path refuses
+    // is refused before the list tail, so that List1 never holds it: false.
+    bool DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails);
     // The title of the program's own notices ("系统提示").
     QString systemTitle() const;
     // The notice shown when a typed value does not fit its field.

@@ -10,6 +10,7 @@
 #include "protocol/plc.h"
 #include "console/panels/tools/rawtools.h"
 #include "protocol/replydecoder.h"
+#include "protocol/request.h"
 #include "console/panels/tools/sequencerpanel.h"
 #include "console/panels/link/tcplinkpanel.h"
 #include "console/panels/device/devicepanel.h"
@@ -21,6 +22,7 @@
 #include "platform/aboutpage.h"
 #include "platform/dialogs.h"
 #include "platform/lamp.h"
+#include "platform/panelwidgets.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
@@ -41,12 +43,15 @@ namespace {
 constexpr int kLogLimit = 3000;          // characters, tested before each entry
 constexpr int kMaxArrival = 32767;       // the reply path's byte count is 16 bits
 
-// An ASCII frame is described by the function code it carries.
+// A frame that is one whole ASCII frame is described by the function code
+// it carries (its LRC, typed by hand perhaps, not checked).
 QString DescribeFrame(const Bytes& frame)
 {
-    const Bytes ascii = DecodeAsciiFrame(frame);
-    if (ascii.size() >= 2)
-        return RequestDescription(ascii[1]);
+    if (!frame.empty() && frame.front() == ':') {
+        const std::vector<Bytes> text = ReadTextFrames(frame);
+        if (text.size() == 1 && 2 * text.front().size() + 3 == frame.size() && text.front().size() >= 2)
+            return RequestDescription(text.front()[1]);
+    }
     if (frame.size() >= 2)
         return RequestDescription(frame[1]);
     return QString();
@@ -137,14 +142,18 @@ QWidget* FrmMain::buildConsoleTab()
     Command3 = plc.Command3;
     Option3 = plc.Option3;
     Option4 = plc.Option4;
-    Label31 = MakeLabel(tab, "Label31", edition_.versionText);
+    // The language box stands in the blank run of its label, right after
+    // "语言(Language):", with the version text after it.
+    auto* label31 = new GapLabel(tab, "Label31", edition_.versionText);
     Combo10 = MakeCombo(tab, "Combo10", {QStringLiteral("中文")}, QStringLiteral("中文"), false, 5);
+    label31->embed({Combo10});
+    Label31 = label31;
     Picture1 = MakeLabel(tab, "Picture1", QStringLiteral("KORIVA"));
     Picture1->setStyleSheet(QStringLiteral("font-weight: bold; color: #1c4e9c;"));
     for (QWidget* w : std::initializer_list<QWidget*>{Label40, Text23, Label18, Combo7, Check2, Text34, Command3, Option3, Option4})
         top->addWidget(w);
     top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label31, Combo10, Picture1})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label31, Picture1})
         top->addWidget(w);
     v->addLayout(top);
 
@@ -183,6 +192,8 @@ QWidget* FrmMain::buildConsoleTab()
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     Label44 = MakeByteCounter(tab, "Label44");
     Label45 = MakeByteCounter(tab, "Label45");
+    RichTextBox2->setCounter(Label44);
+    RichTextBox1->setCounter(Label45);
     auto* sendCol = new QVBoxLayout;
     auto* sendHead = new QHBoxLayout;
     sendHead->addWidget(new QLabel(QStringLiteral("发送:"), tab));
@@ -282,8 +293,10 @@ void FrmMain::SendComm(const Bytes& frame)
         NoticeRefusedRendering(*this, out.refusal);
         return;
     }
-    LogSentFrame(*this, kSendLog, frame, out);
 
+    // Poll once, then hand the frame to the link, then record it: the drive
+    // is already at work while the log and the counter take the entry.
+    // Nothing else runs in between, so the log reads exactly the same.
     Timer1_Timer();
 
     Timer1->setEnabled(false);
@@ -293,7 +306,21 @@ void FrmMain::SendComm(const Bytes& frame)
         Winsock1->send(out.frame);
     Timer1->setEnabled(true);
 
+    LogSentFrame(*this, kSendLog, frame, out);
     armPoll();
+}
+
+bool FrmMain::RefuseUnsendable(const Bytes& frame)
+{
+    // A closed serial port takes any request silently.
+    if (edition_.link == LinkKind::Serial && !MSComm1->portOpen())
+        return false;
+    const OutgoingFrame out = PrepareOutgoing(*this, frame);
+    if (out.ok())
+        return false;
+    armPoll();
+    NoticeRefusedRendering(*this, out.refusal);
+    return true;
 }
 
 // ---------------------------------------------------------------- receive path
@@ -311,6 +338,7 @@ void FrmMain::CommRec(const Bytes& recData, int count)
     } else {
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
+        opt.asciiFraming = !IsRtuFramingText(Combo7->currentText());
         view = DecodeReply(batch, opt);
     }
     LogReceivedBatch(*this, kLogLimit, view, n);

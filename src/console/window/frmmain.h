@@ -61,6 +61,7 @@ public:
 
     // ---- The single exit and the single entry of the drive link ----
     void SendComm(const Bytes& frame) override;
+    bool RefuseUnsendable(const Bytes& frame) override;
     void CommRec(const Bytes& recData, int count);
 
     // ---- Handlers that belong to no panel ----

@@ -1,6 +1,7 @@
 #include "console/panels/link/tcplinkpanel.h"
 #include "platform/controls.h"
 #include "console/host/panelhost.h"
+#include "platform/dialogs.h"
 #include "platform/tcplink.h"
 #include <QGridLayout>
 
@@ -25,28 +26,36 @@ TcpLinkPanel::TcpLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     g->addWidget(closeBtn, 1, 2);
     connect(connectBtn, &QPushButton::clicked, this, [this] { Command32_Click(); });
     connect(closeBtn, &QPushButton::clicked, this, [this] { Command33_Click(); });
+    if (f_.Winsock1)
+        f_.Winsock1->onError = [this](const QString& reason) { Winsock1_Error(reason); };
 }
 
 void TcpLinkPanel::Command32_Click()
 {
+    bool attempted = true;
     if (f_.textOf(QStringLiteral("Combo2")) == QLatin1String("TCP CLIENT") && f_.Winsock1) {
         f_.Winsock1->close();
-        f_.Winsock1->connectTo(f_.textOf(QStringLiteral("COM_PORT")), f_.textOf(QStringLiteral("Text44")));
+        attempted = f_.Winsock1->connectTo(f_.textOf(QStringLiteral("COM_PORT")), f_.textOf(QStringLiteral("Text44")));
     }
-    f_.control(QStringLiteral("Command32"))->setEnabled(false);
-    f_.control(QStringLiteral("Command33"))->setEnabled(true);
-    f_.control(QStringLiteral("COM_PORT"))->setEnabled(false);
-    f_.control(QStringLiteral("Text44"))->setEnabled(false);
+    showConnecting(true);
+    // A port text or host that allows no attempt fails at once.
+    if (!attempted)
+        Winsock1_Error(f_.Winsock1->lastError());
 }
 
 void TcpLinkPanel::Command33_Click()
 {
     if (f_.Winsock1)
         f_.Winsock1->close();
-    f_.control(QStringLiteral("Command32"))->setEnabled(true);
-    f_.control(QStringLiteral("Command33"))->setEnabled(false);
-    f_.control(QStringLiteral("COM_PORT"))->setEnabled(true);
-    f_.control(QStringLiteral("Text44"))->setEnabled(true);
+    showConnecting(false);
+}
+
+void TcpLinkPanel::Winsock1_Error(const QString& reason)
+{
+    // Left in the connecting state, the panel would log and count requests
+    // that go nowhere; the user tries again from the closed state.
+    Command33_Click();
+    f_.dialogs().message(QStringLiteral("网络连接失败！\n") + reason, f_.edition().caption, MsgButtons::Ok);
 }
 
 } // namespace koriva

@@ -168,8 +168,12 @@ void RawTools::addListLine(const QString& line)
 bool RawTools::sendHex(HexFraming framing)
 {
     f_.SelectOption(Opt::PlcOff);
-    if (Text1->text().isEmpty())
-        return true;   // nothing typed: a flag set by ">" waits for the next list step
+    if (Text1->text().isEmpty()) {
+        // Nothing typed, nothing sent: a flag set by ">" must not record the
+        // next unrelated request in its place.
+        f_.AddToListFlag = 0;
+        return true;
+    }
     const Bytes request = ParseHexText(Text1->text());
     if (request.empty()) {
         f_.dialogs().message(QStringLiteral("16进制内容为空，命令未发送。"), f_.systemTitle(), MsgButtons::Ok);

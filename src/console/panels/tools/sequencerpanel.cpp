@@ -97,6 +97,9 @@ SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(
     connect(Command55, &QPushButton::clicked, this, [this] { Command55_Click(); });
     List1->viewport()->installEventFilter(this);
 
+    // The ticks keep their schedule: a tick that runs late (a reply being
+    // decoded, the logs being repainted) does not delay the lines after it.
+    f_.Timer2->setKeepSchedule(true);
     f_.Timer2->onTimer = [this] { Timer2_Timer(); };
 }
 
@@ -186,6 +189,13 @@ void SequencerPanel::Command54_Click()
         f_.dialogs().message(QStringLiteral("文件名无效,请重新打开!"), f_.edition().caption, MsgButtons::Ok);
         return;
     }
+    // The sequencer could never reach the lines past its 16-bit index: the
+    // file is refused whole and the list stays as it was.
+    if (lines->size() > kMaxListLines) {
+        f_.dialogs().message(QStringLiteral("文件超过%1行,无法载入!").arg(kMaxListLines), f_.edition().caption,
+            MsgButtons::Ok);
+        return;
+    }
     List1->clear();
     List1->addItems(*lines);
 }
@@ -195,15 +205,19 @@ void SequencerPanel::Command55_Click()
     const QString name = f_.dialogs().saveFileName(QStringLiteral("保存文件"), kSaveFilter);
     if (name.isEmpty())
         return;
-    if (FileExists(name)
+    const bool existed = FileExists(name);
+    if (existed
         && f_.dialogs().message(QStringLiteral("是否覆盖文件？"), QStringLiteral("文件保存"), MsgButtons::YesNo) != MsgResult::Yes)
         return;
     QStringList lines;
     lines.reserve(List1->count());
     for (int i = 0; i < List1->count(); ++i)
         lines << List1->item(i)->text();
+    // The file is replaced at once or not at all: an old one stays as it was,
+    // and where there was none, none is left behind.
     if (!WriteTextLinesFile(name, lines))
-        f_.dialogs().message(QStringLiteral("文件保存失败,原文件未改动!"), QStringLiteral("文件保存"), MsgButtons::Ok);
+        f_.dialogs().message(existed ? QStringLiteral("文件保存失败,原文件未改动!") : QStringLiteral("文件保存失败,未生成文件!"),
+            QStringLiteral("文件保存"), MsgButtons::Ok);
 }
 
 } // namespace koriva
