@@ -197,6 +197,14 @@ std::optional<int32_t> ToInt32(double value)
     return ToWhole<int32_t>(value);
 }
 
+std::optional<int32_t> ToCount24(double value)
+{
+    const auto v = ToInt32(value);
+    if (!v || *v < 0 || *v > 0xFFFFFF)
+        return std::nullopt;
+    return v;
+}
+
 void PutInt32BE(Bytes& bytes, size_t at, int32_t value)
 {
     if (at > bytes.size() || bytes.size() - at < 4)

@@ -23,6 +23,8 @@ double RoundHalfEven(double value);
 std::optional<uint8_t> ToByte(double value);            // 0 .. 255
 std::optional<int16_t> ToInt16(double value);           // -32768 .. 32767
 std::optional<int32_t> ToInt32(double value);           // -2147483648 .. 2147483647
+// A count that three bytes carry whole: 0 .. 16777215.
+std::optional<int32_t> ToCount24(double value);
 
 // Four bytes at `at`, most significant first, two's complement. Nothing is
 // written when the array does not hold all four bytes.

@@ -71,7 +71,7 @@ FrmMain::FrmMain(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
 
     setWindowTitle(edition_.caption);
     const ToolTabs tabs = BuildToolTabs(this, "WorkScroll", QStringLiteral("KORIVA可调速直流驱动器调试工具"),
-                                        [this] { return buildWorkPage(); });
+                                        [this] { return buildWorkPage(); }, makerPages());
     SSTab1 = tabs.tabs;
     WebBrowser1 = tabs.motion;
     WebBrowser2 = tabs.vision;

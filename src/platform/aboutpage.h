@@ -30,16 +30,14 @@ private:
 // The maker's two pages, WebBrowser1 (motion control) and WebBrowser2
 // (machine vision), added as the first two tabs.
 // The maker's two pages: their headings (which are also their tab captions)
-// and the product lines under them. By default the maker's Chinese pages.
+// and the product lines under them, in the window's language.
 struct MakerPages {
-    QString motion = QStringLiteral("KORIVA数控事业部");
-    QStringList motionLines = {QStringLiteral("步进电机驱动器"), QStringLiteral("闭环步进驱动器"),
-                               QStringLiteral("直流电机调速器"), QStringLiteral("运动控制器")};
-    QString vision = QStringLiteral("KORIVA机器视觉事业部");
-    QStringList visionLines = {QStringLiteral("工业相机"), QStringLiteral("视觉控制器"), QStringLiteral("光源控制器"),
-                               QStringLiteral("视觉检测软件")};
+    QString motion;
+    QStringList motionLines;
+    QString vision;
+    QStringList visionLines;
 };
 
-std::pair<AboutPage*, AboutPage*> AddMakerPages(QTabWidget* tabs, const MakerPages& pages = {});
+std::pair<AboutPage*, AboutPage*> AddMakerPages(QTabWidget* tabs, const MakerPages& pages);
 
 } // namespace koriva

@@ -30,6 +30,7 @@ QLineEdit* MakeText(QWidget* parent, const char* name, const QString& text, int 
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(QLatin1String(name));
+    PaintOwnBackground(e);
     if (widthChars > 0)
         e->setMinimumWidth(CharWidth(e, widthChars));
     return e;
@@ -46,6 +47,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
+    PaintOwnBackground(c);
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
     // The typed text is used exactly as typed: no completion from the list
@@ -111,6 +113,12 @@ std::pair<QString, QString> SplitAtWidestGap(const QString& caption)
     if (bestAt < 0)
         return {caption, QString()};
     return {caption.left(bestAt), caption.mid(bestAt + bestLen)};
+}
+
+void PaintOwnBackground(QWidget* w)
+{
+    w->setBackgroundRole(QPalette::Window);
+    w->setAutoFillBackground(true);
 }
 
 QObject* ControlIndex::find(const QString& name) const

@@ -48,4 +48,10 @@ private:
 // Light green of the read-back boxes and buttons (red 192, green 255, blue 192).
 void MakeLightGreen(QWidget* w);
 
+// The widget fills its own rectangle with the window colour before it paints,
+// so that a new value repaints the widget alone and not the frame behind it
+// (a group box is costly to paint). For controls that stand on the window's
+// plain background, as every control of the console's frames does.
+void PaintOwnBackground(QWidget* w);
+
 } // namespace koriva

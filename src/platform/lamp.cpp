@@ -1,4 +1,5 @@
 #include "platform/lamp.h"
+#include "platform/controls.h"
 
 #include <QPainter>
 
@@ -7,6 +8,7 @@ namespace koriva {
 Lamp::Lamp(uint32_t colour, QWidget* parent) : QWidget(parent), colour_(colour)
 {
     setMinimumSize(10, 10);
+    PaintOwnBackground(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

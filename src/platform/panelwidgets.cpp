@@ -209,22 +209,30 @@ void WrapButton::paintEvent(QPaintEvent*)
 
 // ---------------------------------------------------------------- lamps
 
-QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
-                        const std::vector<std::pair<const char*, uint32_t>>& lamps)
-{
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    auto* label = MakeLabel(box, labelName, caption);
-    label->setIndent(0);
-    label->setMargin(0);
-    const QFontMetrics fm = label->fontMetrics();
+namespace {
 
-    // The words as they stand in the caption: (first character, length).
-    std::vector<std::pair<qsizetype, qsizetype>> words;
-    if (caption.contains(QLatin1Char(' '))) {
+// A row of lamps with their legend under them: the caption as one label,
+// each lamp centred over its word, where the label really draws that word.
+class LampLegend : public QWidget {
+public:
+    LampLegend(QWidget* parent, const char* labelName, const QString& caption,
+               const std::vector<std::pair<const char*, uint32_t>>& lamps)
+        : QWidget(parent)
+    {
+        label_ = MakeLabel(this, labelName, caption);
+        label_->setIndent(0);
+        label_->setMargin(0);
+        PaintOwnBackground(label_);
+        // Words: the runs between blanks, or, in a caption without blanks, as
+        // many equal runs as there are lamps.
+        const bool blanks = caption.contains(QLatin1Char(' '));
+        const qsizetype wordChars = lamps.empty() ? 1 : std::max<qsizetype>(1, caption.size() / qsizetype(lamps.size()));
         for (qsizetype i = 0; i < caption.size();) {
+            if (!blanks) {
+                words_.push_back({i, std::min<qsizetype>(wordChars, caption.size() - i)});
+                i += wordChars;
+                continue;
+            }
             if (caption.at(i) == u' ') {
                 ++i;
                 continue;
@@ -232,42 +240,68 @@ QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& c
             qsizetype j = i;
             while (j < caption.size() && caption.at(j) != u' ')
                 ++j;
-            words.push_back({i, j - i});
+            words_.push_back({i, j - i});
             i = j;
         }
-    } else if (!lamps.empty()) {
-        const qsizetype each = std::max<qsizetype>(1, caption.size() / qsizetype(lamps.size()));
-        for (qsizetype i = 0; i + each <= caption.size(); i += each)
-            words.push_back({i, each});
-    }
-    int narrowest = 16;
-    for (const auto& [at, len] : words)
-        narrowest = std::min(narrowest, fm.horizontalAdvance(caption.mid(at, len)));
-    const int side = std::max(10, narrowest);
-
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    int x = 0;   // where the row stands so far
-    for (size_t i = 0; i < lamps.size(); ++i) {
-        int left = x;
-        if (i < words.size()) {
-            const auto [at, len] = words[i];
-            const int start = fm.horizontalAdvance(caption.left(at));
-            const int width = fm.horizontalAdvance(caption.mid(at, len));
-            left = std::max(x, start + (width - side) / 2);
+        const QFontMetrics fm = label_->fontMetrics();
+        int narrowest = 16;
+        for (const auto& [at, n] : words_)
+            narrowest = std::min(narrowest, fm.horizontalAdvance(caption.mid(at, n)));
+        side_ = std::max(10, narrowest);
+        for (const auto& [name, colour] : lamps) {
+            auto* lamp = new Lamp(colour, this);
+            lamp->setObjectName(QLatin1String(name));
+            lamp->setFixedSize(side_, side_);
+            lamps_.push_back(lamp);
         }
-        auto* lamp = new Lamp(lamps[i].second, box);
-        lamp->setObjectName(QLatin1String(lamps[i].first));
-        lamp->setFixedSize(side, side);
-        row->addSpacing(left - x);
-        row->addWidget(lamp);
-        x = left + side;
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        place();
     }
-    row->addStretch(1);
-    v->addLayout(row);
-    v->addWidget(label);
-    return box;
+
+    QSize sizeHint() const override
+    {
+        const QSize text = label_->sizeHint();
+        return {text.width(), side_ + kGapBelowLamps + text.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    static constexpr int kGapBelowLamps = 1;
+
+    void place()
+    {
+        const QSize text = label_->sizeHint();
+        label_->setGeometry(0, side_ + kGapBelowLamps, std::max(width(), text.width()), text.height());
+        // The label draws its text from the left edge of its contents: word i
+        // spans the advance of the caption up to it and up to its end.
+        const QString caption = label_->text();
+        const QFontMetrics fm = label_->fontMetrics();
+        const int left = label_->x() + label_->contentsRect().left();
+        for (size_t i = 0; i < lamps_.size(); ++i) {
+            int centre = left + side_ / 2 + int(i) * side_;
+            if (i < words_.size()) {
+                const auto [at, n] = words_[i];
+                centre = left + (fm.horizontalAdvance(caption.left(at)) + fm.horizontalAdvance(caption.left(at + n))) / 2;
+            }
+            lamps_[i]->move(centre - side_ / 2, 0);
+        }
+    }
+
+    QLabel* label_ = nullptr;
+    std::vector<Lamp*> lamps_;
+    std::vector<std::pair<qsizetype, qsizetype>> words_;   // start and length in the caption
+    int side_ = 16;
+};
+
+} // namespace
+
+QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
+                        const std::vector<std::pair<const char*, uint32_t>>& lamps)
+{
+    return new LampLegend(parent, labelName, caption, lamps);
 }
 
 // ---------------------------------------------------------------- widths

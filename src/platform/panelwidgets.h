@@ -73,11 +73,11 @@ private:
     int charsPerLine_;
 };
 
-// Lamps standing over the words of a legend label: lamp i is centred over
-// word i, where it stands in the caption. The words are the caption's parts
-// between blanks; a caption without blanks is cut into as many equal parts
-// as there are lamps. Returns the widget holding both rows; the lamps and the
-// label get the given names.
+// A row of lamps with their legend label under them: lamp i is centred over
+// word i, where the label draws it. The words are the caption's parts between
+// blanks; a caption without blanks is cut into as many equal parts as there
+// are lamps. Returns the widget holding both rows; the lamps and the label get
+// the given names.
 QWidget* MakeLampLegend(QWidget* parent, const char* labelName, const QString& caption,
                         const std::vector<std::pair<const char*, uint32_t>>& lamps);
 

@@ -1,5 +1,6 @@
 #include "platform/richlog.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -57,9 +58,14 @@ void RichLog::showEvent(QShowEvent* e)
 void RichLog::scheduleRefresh()
 {
     // A burst of entries (a request's three lines, a stream of replies) costs
-    // one layout of the view, not one per line.
+    // one layout of the view, not one per line, and the counter's new number
+    // waits for the same repaint instead of one of its own per entry.
     dirty_ = true;
-    if (isVisible() && !refresh_.isActive())
+    if (!isVisible())
+        return;
+    if (counter_)
+        counter_->setUpdatesEnabled(false);
+    if (!refresh_.isActive())
         refresh_.start(kRefreshMs);
 }
 
@@ -86,6 +92,8 @@ void RichLog::refreshView()
     // The logs are kept short by their owners, so a full refresh stays cheap;
     // the newest entry is on top, where a fresh text leaves the view.
     view_->setPlainText(ViewText(text_));
+    if (counter_)
+        counter_->setUpdatesEnabled(true);   // repaints it with the number it holds now
 }
 
 } // namespace koriva

@@ -19,10 +19,10 @@ struct ToolTabs {
     AboutPage* vision = nullptr;   // WebBrowser2
 };
 
-// `buildPage` makes the working page once the two maker pages exist; its
-// scroll area is named `scrollName`, its tab reads `tabText`.
+// `buildPage` makes the working page once the two maker pages (`pages`)
+// exist; its scroll area is named `scrollName`, its tab reads `tabText`.
 ToolTabs BuildToolTabs(QWidget* window, const char* scrollName, const QString& tabText,
-                       const std::function<QWidget*()>& buildPage, const MakerPages& pages = {});
+                       const std::function<QWidget*()>& buildPage, const MakerPages& pages);
 // As large as the window wants, and at least 1300x720, within the screen.
 void SizeWithinScreen(QWidget* window);
 

@@ -32,6 +32,9 @@ std::optional<int> SequencerInterval(const QString& text);
 
 // The highest line index the sequencer's 16-bit index can name.
 inline constexpr int kMaxSeqIndex = 32767;
+// The most lines a command-list file may hold: its line count is a 16-bit
+// number as well, and a longer file is refused whole.
+inline constexpr int kMaxListLines = 32767;
 // Interval of a tick that found nothing to do, in milliseconds.
 inline constexpr int kIdleInterval = 1000;
 

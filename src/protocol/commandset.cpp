@@ -11,9 +11,9 @@ namespace {
 using K = ReplyKind;
 
 // Send-log and receive-log texts differ for several codes (42, 44, 68 hex,
-// and 41 hex has only a receive text); both are kept as the drive's maker
-// wrote them. The English receive-log texts are a column of their own; the
-// English editions describe no request in the send log.
+// and 41 hex has only a receive text); each column holds the texts exactly as
+// the console writes them into its log. The English receive-log texts are a
+// column of their own; the English editions describe no request in the send log.
 constexpr CommandInfo kCommands[] = {
     {0x20, "CmdHandshake", 0, "none", "Command12",
      "请求握手命令:", "请求握手命令:", "Hand command:", K::LogOnly, 0, nullptr},
@@ -23,7 +23,7 @@ constexpr CommandInfo kCommands[] = {
      "更改设备地址:", "更改设备地址:", "Change address", K::LogOnly, 0, nullptr},
     {0x23, "CmdQueryBaudRate", 0, "none", "Command15",
      "查询当前波特率:", "查询当前波特率:当前波特率设置为:", "The baud rate setting = ", K::BaudRate, 4, "Combo6"},
-    {0x24, "CmdSetBaudRate", 1, "u8 BaudRateCode of the Combo6 text (4..11, else 0)", "Command16",
+    {0x24, "CmdSetBaudRate", 1, "u8 BaudRateCode of the Combo6 text (4..11; any other text is refused)", "Command16",
      "改变当前波特率:", "改变当前波特率:", "Change baud rate setting", K::LogOnly, 0, nullptr},
     {0x25, "CmdSetStartSpeed", 4, "i32 start speed from Text12", "Command17",
      "设置运动初速度:", "设置运动初速度:", "Set star speed", K::LogOnly, 0, nullptr},

@@ -59,7 +59,8 @@ int BaudRateOfCode(int code);                 // 0 for a code outside 1..13
 const QStringList& BaudRateTexts();           // the 13 rates, code order
 // The rates "改波特率" offers, "2400" to "57600" (codes 4 to 11).
 const QStringList& SetBaudRateTexts();
-// Data byte of "改波特率": 4..11 for "2400".."57600", compared exactly; else 0.
+// BaudRateCode 4..11 for "2400".."57600", compared exactly; else 0 (which
+// "改波特率" refuses to send).
 uint8_t SetBaudRateCode(const QString& combo6Text);
 // CanBaudRateCode 1..18 for "1M".."5K", compared exactly; else 0.
 uint8_t CanBaudRateCode(const QString& text);

@@ -103,11 +103,77 @@ void DecodeValue(ReplyView& view, const CommandInfo& cmd, const ReplyBytes& repl
 
 } // namespace
 
+namespace {
+
+// One reply's description line and values, put on top of what the batch
+// already gave.
+void DecodeOne(ReplyView& view, const ReplyBytes& reply, const DecoderOptions& options)
+{
+    const ByteView b = reply.bytes;
+    if (b.size() < 3)
+        return;
+    const CommandInfo* cmd = FindCommand(b[1]);
+    if (cmd == nullptr || cmd->reply == ReplyKind::NotDecoded)
+        return;
+    const QString text = ReplyDescription(*cmd, options.language);
+    if (text.isEmpty())
+        return;
+    QString line;
+    if (cmd->reply == ReplyKind::BaudRate) {
+        const int code = b.size() > 3 ? b[3] : 0;
+        const int rate = BaudRateOfCode(code);
+        if (rate != 0) {
+            const QString rateText = QString::number(rate);
+            line = text + rateText + (code >= 8 ? NumberText(code) : QString()) + QStringLiteral("\n\r");
+            WriteValue(view, *cmd, rateText);
+        }
+    } else if (cmd->reply == ReplyKind::Address) {
+        const QString address = NumberText(b[0]);
+        line = text + address + QStringLiteral("\n\r");
+        WriteValue(view, *cmd, address);
+    } else {
+        line = text + QStringLiteral("\n\r");
+        DecodeValue(view, *cmd, reply, options);
+    }
+    view.descriptionLine.prepend(line);
+}
+
+} // namespace
+
 QString MotionLegend(bool standing, Language language)
 {
     if (language == Language::English)
         return standing ? QStringLiteral("Stop LL  RL Zero") : QStringLiteral("Run  LL  RL Zero");
     return standing ? QStringLiteral("停止左限右限零点") : QStringLiteral("运动左限右限零点");
+}
+
+std::vector<Bytes> ReadTextFrames(ByteView batch)
+{
+    std::vector<Bytes> frames;
+    const size_t n = batch.size();
+    size_t p = 0;
+    while (p < n) {
+        if (batch[p] != ':') {
+            ++p;
+            continue;
+        }
+        // ":" then hex digits up to CR LF; anything else ends the frame unread.
+        size_t q = p + 1;
+        while (q < n && HexDigitValue(batch[q]) >= 0)
+            ++q;
+        const size_t digits = q - p - 1;
+        if (q + 1 < n && batch[q] == '\r' && batch[q + 1] == '\n' && digits % 2 == 0) {
+            Bytes bytes;
+            bytes.reserve(digits / 2);
+            for (size_t i = p + 1; i < q; i += 2)
+                bytes.push_back(uint8_t(HexDigitValue(batch[i]) * 16 + HexDigitValue(batch[i + 1])));
+            frames.push_back(std::move(bytes));
+            p = q + 2;
+        } else {
+            p = q;
+        }
+    }
+    return frames;
 }
 
 Bytes DecodeAsciiFrame(ByteView frame)
@@ -116,18 +182,10 @@ Bytes DecodeAsciiFrame(ByteView frame)
     // ":" + at least four byte pairs (address, code, length, LRC) + CR LF.
     if (n < 1 + 8 + 2 || frame[0] != ':' || frame[n - 2] != '\r' || frame[n - 1] != '\n')
         return {};
-    const size_t digits = n - 3;
-    if (digits % 2 != 0)
+    const std::vector<Bytes> frames = ReadTextFrames(frame);
+    if (frames.size() != 1 || 2 * frames.front().size() + 3 != n)
         return {};
-    Bytes bytes;
-    bytes.reserve(digits / 2);
-    for (size_t i = 1; i + 1 < n - 1; i += 2) {
-        const int hi = HexDigitValue(frame[i]);
-        const int lo = HexDigitValue(frame[i + 1]);
-        if (hi < 0 || lo < 0)
-            return {};
-        bytes.push_back(uint8_t(hi * 16 + lo));
-    }
+    const Bytes& bytes = frames.front();
     const ByteView body(bytes.data(), bytes.size() - 1);
     if (CalcLrc(body) != bytes.back())
         return {};
@@ -137,37 +195,13 @@ Bytes DecodeAsciiFrame(ByteView frame)
 ReplyView DecodeReply(ByteView batch, const DecoderOptions& options)
 {
     ReplyView view;
-
-    if (batch.size() >= 3) {
-        // A well-formed ASCII frame is read from the bytes it carries; any
-        // other batch from its raw bytes, byte 1 being the function code.
-        const Bytes ascii = DecodeAsciiFrame(batch);
-        const ReplyBytes reply = ascii.empty() ? ReplyBytes{batch, 2}
-                                               : ReplyBytes{ByteView(ascii.data(), ascii.size()), 1};
-        const ByteView b = reply.bytes;
-        const CommandInfo* cmd = FindCommand(b[1]);
-        const QString text = cmd != nullptr ? ReplyDescription(*cmd, options.language) : QString();
-        if (cmd != nullptr && cmd->reply != ReplyKind::NotDecoded && !text.isEmpty()) {
-            if (cmd->reply == ReplyKind::BaudRate) {
-                const int code = b.size() > 3 ? b[3] : 0;
-                const int rate = BaudRateOfCode(code);
-                if (rate != 0) {
-                    const QString rateText = QString::number(rate);
-                    view.descriptionLine = text + rateText + (code >= 8 ? NumberText(code) : QString())
-                                           + QStringLiteral("\n\r");
-                    WriteValue(view, *cmd, rateText);
-                }
-            } else if (cmd->reply == ReplyKind::Address) {
-                const QString address = NumberText(b[0]);
-                view.descriptionLine = text + address + QStringLiteral("\n\r");
-                WriteValue(view, *cmd, address);
-            } else {
-                view.descriptionLine = text + QStringLiteral("\n\r");
-                DecodeValue(view, *cmd, reply, options);
-            }
-        }
+    if (!batch.empty() && batch[0] == ':') {
+        // Text: each complete frame by the bytes it carries, one LRC byte last.
+        for (const Bytes& carried : ReadTextFrames(batch))
+            DecodeOne(view, ReplyBytes{ByteView(carried.data(), carried.size()), 1}, options);
+    } else if (!options.asciiFraming) {
+        DecodeOne(view, ReplyBytes{batch, 2}, options);
     }
-
     view.hexLine = QStringLiteral("RecHex:") + FormatHexLine(batch) + QStringLiteral("\n");
     view.ascLine = QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QStringLiteral("\n");
     return view;

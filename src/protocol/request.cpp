@@ -77,8 +77,8 @@ BuiltRequest BuildRequest(const RequestRow& row, const TextOf& textOf, const IsT
         case FieldKind::Dir24: {
             // Three bytes carry the count: a value outside them would go out
             // cut to its low bytes, another count than the one typed.
-            auto v = ToInt32(ReadTypedNumber(textOf(f.source)));
-            if (!v || *v < 0 || *v > 0xFFFFFF)
+            auto v = ToCount24(ReadTypedNumber(textOf(f.source)));
+            if (!v)
                 return fail(f.source);
             auto d = ToByte(ReadTypedNumber(textOf(f.source2)));
             if (!d)

@@ -9,6 +9,7 @@
 #include "simdrive.h"
 #include <QComboBox>
 #include <QPushButton>
+#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using koriva::test::ConsoleFixture;
@@ -99,6 +100,7 @@ TEST(LinkE2E, FarEndCloseChangesOnlyTheCaption)
     t.drive.closeClient();
     ASSERT_TRUE(WaitUntil([&] { return t.f->windowTitle() == QStringLiteral("连接关闭"); }));
     EXPECT_FALSE(t.f->control(QStringLiteral("Command32"))->isEnabled());
+    EXPECT_TRUE(t.dialogs->shown.isEmpty());
     // Requests still go to the log and the counter.
     t.click(QStringLiteral("Command12"));
     EXPECT_EQ(t.text(QStringLiteral("Label44")), QStringLiteral("5"));
@@ -123,6 +125,47 @@ TEST(LinkE2E, AsciiFramingRoundTrip)
     ASSERT_TRUE(WaitUntil([&] { return t.text(QStringLiteral("Text20")) == QLatin1String(" 4"); }));
 }
 
+TEST(LinkE2E, TextRepliesNeverPutCharactersIntoBoxes)
+{
+    Linked t;
+    ASSERT_TRUE(t.connected);
+    t.drive.setAsciiFraming(true);
+    t.type(QStringLiteral("Combo7"), QStringLiteral("Modbus ASC"));
+    const QStringList untouched = {QStringLiteral("Text17"), QStringLiteral("Text18"), QStringLiteral("Text27"),
+                                   QStringLiteral("Text28")};
+
+    // A start-speed reply split over two arrivals: neither half is a frame.
+    t.drive.setAnswer(0x26, {0x00, 0x00, 0x27, 0x10});
+    t.drive.setSplitReplies(9);
+    t.click(QStringLiteral("Command57"));
+    ASSERT_TRUE(WaitUntil([&] { return t.batches() == 2; }));
+    for (const QString& box : untouched)
+        EXPECT_EQ(t.text(box), QStringLiteral("0")) << box.toStdString();
+    EXPECT_FALSE(t.f->RichTextBox1->text().contains(QStringLiteral("\n\r"))) << "no description line";
+
+    // A whole reply with a wrong LRC is read by its real code.
+    t.drive.setSplitReplies(0);
+    t.drive.queueRaw(QByteArray(":0126040000271094\r\n"));
+    t.click(QStringLiteral("Command57"));
+    ASSERT_TRUE(WaitUntil([&] { return t.text(QStringLiteral("Text27")) == QLatin1String(" 10000"); }));
+    EXPECT_TRUE(t.f->RichTextBox1->text().startsWith(QStringLiteral("RecAsc::0126040000271094\r\n\nRecHex:")));
+    EXPECT_FALSE(t.f->RichTextBox1->text().contains(QStringLiteral("查询归零运动速度")));
+    EXPECT_EQ(t.text(QStringLiteral("Text28")), QStringLiteral("0"));
+}
+
+// One message, and the panel back in its closed state, ready for another try.
+static void ExpectOneFailureMessage(const ConsoleFixture& t, const char* what)
+{
+    ASSERT_EQ(t.dialogs->shown.size(), 1) << what;
+    EXPECT_TRUE(t.dialogs->shown.front().text.startsWith(QStringLiteral("网络连接失败！"))) << what;
+    EXPECT_EQ(t.dialogs->shown.front().title, QStringLiteral("KORIVA数控网络调试工具v6.3")) << what;
+    EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled()) << what;
+    EXPECT_FALSE(t.f->control(QStringLiteral("Command33"))->isEnabled()) << what;
+    EXPECT_TRUE(t.f->control(QStringLiteral("COM_PORT"))->isEnabled()) << what;
+    EXPECT_TRUE(t.f->control(QStringLiteral("Text44"))->isEnabled()) << what;
+    EXPECT_EQ(t.f->windowTitle(), QStringLiteral("KORIVA数控网络调试工具v6.3")) << what;
+}
+
 TEST(LinkE2E, NoAttemptForBadPortTextsOrForeignHosts)
 {
     for (const char* port : {"", "0", "65536", "50a", "-1"}) {
@@ -132,13 +175,36 @@ TEST(LinkE2E, NoAttemptForBadPortTextsOrForeignHosts)
         t.click(QStringLiteral("Command32"));
         Spin(20);
         EXPECT_FALSE(t.f->Winsock1->isConnected()) << port;
-        // One message, the panel back in its closed state, the caption unchanged.
-        EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled());
-        EXPECT_FALSE(t.f->control(QStringLiteral("Command33"))->isEnabled());
-        EXPECT_EQ(t.f->windowTitle(), QStringLiteral("KORIVA数控网络调试工具v6.3"));
-        ASSERT_EQ(t.dialogs->shown.size(), 1) << port;
-        EXPECT_TRUE(t.dialogs->shown.front().text.startsWith(QStringLiteral("网络连接失败！\n"))) << port;
+        ExpectOneFailureMessage(t, port);
     }
     // Test builds refuse any host outside loopback before a socket is touched.
     EXPECT_TRUE(TcpLink::loopbackOnly());
+    ConsoleFixture t;
+    t.click(QStringLiteral("Command32"));   // the default host 192.168.0.10
+    Spin(20);
+    ExpectOneFailureMessage(t, "foreign host");
+    EXPECT_TRUE(t.dialogs->shown.front().text.contains(QStringLiteral("192.168.0.10")));
+}
+
+TEST(LinkE2E, RefusedConnectionSaysSoOnceAndClosesThePanel)
+{
+    quint16 port = 0;
+    {
+        // A port that was free a moment ago: nothing listens there now.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    ConsoleFixture t;
+    t.type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
+    t.type(QStringLiteral("Text44"), QString::number(port));
+    t.click(QStringLiteral("Command32"));
+    ASSERT_TRUE(WaitUntil([&] { return !t.dialogs->shown.isEmpty(); }));
+    Spin(50);
+    ExpectOneFailureMessage(t, "refused");
+
+    // The closed panel connects again once the drive listens.
+    SimDrive drive;
+    EXPECT_TRUE(t.connectTo(drive));
+    EXPECT_EQ(t.dialogs->shown.size(), 1);
 }

@@ -5,6 +5,7 @@
 #include "platform/lamp.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -151,6 +152,28 @@ TEST(ConsoleWindow, EditionsDifferOnlyInWhatTheirValueSays)
             EXPECT_EQ(t.text(QStringLiteral("Label65")), QStringLiteral("带CAN通讯的相关设置："));
         }
         EXPECT_EQ(t.f->Winsock1 != nullptr, c.e.link == LinkKind::Tcp);
+    }
+}
+
+TEST(ConsoleWindow, LanguageBoxStandsRightAfterItsCaption)
+{
+    // "语言(Language):", the box, then the version text: the caption's blank
+    // run holds the box, so nothing stands between the caption and its box.
+    for (const Edition& e : {NetCnEdition(), SerialCn636Edition()}) {
+        ConsoleFixture t(e);
+        t.f->show();
+        QApplication::processEvents();
+        auto* label = t.f->control<QLabel>(QStringLiteral("Label31"));
+        auto* box = t.f->control<QComboBox>(QStringLiteral("Combo10"));
+        ASSERT_TRUE(label && box);
+        const QFontMetrics fm = label->fontMetrics();
+        const int captionEnd = fm.horizontalAdvance(QStringLiteral("语言(Language):"));
+        const QPoint at = label->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
+        EXPECT_GE(at.x(), captionEnd);
+        EXPECT_LE(at.x(), captionEnd + fm.horizontalAdvance(QLatin1Char(' ')) + 4);
+        EXPECT_LE(at.x() + box->width() + fm.horizontalAdvance(QStringLiteral("Version 6.36")), label->width() + 8)
+            << "the version text follows the box";
+        EXPECT_TRUE(label->text().startsWith(QStringLiteral("语言(Language):                     Version")));
     }
 }
 

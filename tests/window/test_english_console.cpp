@@ -447,3 +447,51 @@ TEST(EnglishSettings, Build633HasNoSaveButton)
     EXPECT_NE(full.f->findChild<QWidget*>(QStringLiteral("Command121")), nullptr);
     EXPECT_EQ(full.f->control(QStringLiteral("Command96"))->toolTip(), QStringLiteral("Restore default settings"));
 }
+
+TEST(EnglishNotices, PortGoneSaveFailuresAndTooLongAList)
+{
+    // The serial port goes away: one English message, the panel closed.
+    {
+        ConsoleFixture t(ModbusEnEdition());
+        PtyPair pty;
+        PortTo map(pty.slavePath());
+        t.click(QStringLiteral("Command32"));
+        ASSERT_TRUE(t.f->MSComm1->portOpen());
+        pty.closeMaster();
+        ASSERT_TRUE(WaitUntil([&] { return !t.dialogs->shown.isEmpty(); }));
+        EXPECT_TRUE(t.dialogs->shown[0].text.startsWith(QStringLiteral("Serial port lost!\n")))
+            << t.dialogs->shown[0].text.toStdString();
+        EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("KORIVA MODBUS TOOL V6.3"));
+        EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled());
+    }
+
+    QTemporaryDir dir;
+    ConsoleFixture t(SocketEnEdition());
+    auto* list = t.f->findChild<QListWidget*>(QStringLiteral("List1"));
+    list->addItem(QStringLiteral("01 20 00 39 C0 "));
+    // Saving where no file can be made, and over something that cannot be replaced.
+    t.dialogs->fileNames << dir.filePath(QStringLiteral("missing/list.txt"));
+    t.click(QStringLiteral("Command55"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    t.dialogs->fileNames << dir.filePath(QStringLiteral("sub"));
+    t.click(QStringLiteral("Command55"));
+    ASSERT_EQ(t.dialogs->shown.size(), 3);   // failure, question, failure
+    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Save file failed,no file is made!"));
+    EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("Save file"));
+    EXPECT_EQ(t.dialogs->shown[2].text, QStringLiteral("Save file failed,the old file is not changed!"));
+
+    // A list longer than the sequencer can step through is refused whole.
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Delay 1\r\n").repeated(32768));
+    }
+    t.dialogs->shown.clear();
+    t.dialogs->fileNames << path;
+    t.click(QStringLiteral("Command54"));
+    ASSERT_EQ(t.dialogs->shown.size(), 1);
+    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("The file has more than 32767 lines,can not load it!"));
+    EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("KORIVA SOCKET TOOL V6.6"));
+    EXPECT_EQ(t.listLines(), QStringList{QStringLiteral("01 20 00 39 C0 ")});
+}

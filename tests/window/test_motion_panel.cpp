@@ -107,13 +107,16 @@ TEST(MotionPanel, TypedValuesAndTheBytesSent)
         {"Command19", {{"Combo3", "10"}}, H("01 32 04 0A 00 03 E8 "), true},
         {"Command19", {{"Combo3", "256"}}, QString()},
         {"Command21", {{"Combo4", "0.5"}}, H("01 34 04 00 00 27 10 "), true},
-        // r/min: hundredths, limited to 2000, 24-bit form.
+        // r/min: hundredths, limited to 2000, 24-bit form; no negative speed
+        // (its three bytes would read as a huge one).
         {"Command34", {{"Text41", "2000"}}, H("01 68 04 00 03 0D 40 "), true},
         {"Command34", {{"Text41", "3000"}}, H("01 68 04 00 03 0D 40 "), true},
         {"Command34", {{"Text41", "12.5"}}, H("01 68 04 00 00 04 B0 "), true},
         {"Command34", {{"Text41", "13.5"}}, H("01 68 04 00 00 05 78 "), true},
-        {"Command34", {{"Combo4", "1"}, {"Text41", "-5"}}, H("01 68 04 01 FF FE 0C "), true},
-        {"Command34", {{"Text41", "-21474836"}}, H("01 68 04 00 00 00 30 "), true},
+        {"Command34", {{"Text41", "0"}}, H("01 68 04 00 00 00 00 "), true},
+        {"Command34", {{"Text41", "-0.5"}}, H("01 68 04 00 00 00 00 "), true},
+        {"Command34", {{"Combo4", "1"}, {"Text41", "-5"}}, QString()},
+        {"Command34", {{"Text41", "-1"}}, QString()},
         {"Command34", {{"Text41", "-21474837"}}, QString()},
         // Homing direction is hexadecimal.
         {"Command7", {{"Combo5", "a"}}, H("01 4E 01 0A "), true},
@@ -141,7 +144,25 @@ TEST(MotionPanel, TypedValuesAndTheBytesSent)
         {"Command88", {{"Combo8", ""}}, H("01 41 01 00 "), true},
         {"Command120", {{"Text43", "2147483648"}}, QString()},
         {"Command120", {{"Text23", "256"}}, QString()},
+        {"Command88", {{"Text23", "256"}}, QString()},
+        {"Command88", {{"Text23", "-1"}}, QString()},
+        {"Command88", {{"Text23", "&H10"}}, H("10 41 01 01 "), true},
     });
+}
+
+TEST(MotionPanel, ReadBackWithAnAddressThatDoesNotFitStillLeavesThePlcMode)
+{
+    ConsoleFixture fx;
+    fx.f->Check2->setChecked(true);
+    fx.type("Text23", "256");
+    fx.click("Command88");
+    EXPECT_FALSE(fx.f->Check2->isChecked()) << "the PLC mode is left before any box is read";
+    EXPECT_TRUE(fx.sentHexLines().isEmpty());
+    ASSERT_EQ(fx.dialogs->shown.size(), 1);
+    EXPECT_TRUE(fx.dialogs->shown[0].text.contains(QStringLiteral("256")));
+    fx.type("Text23", "1");
+    fx.click("Command88");
+    EXPECT_EQ(fx.lastSentHex(), QStringLiteral("01 41 01 01 91 9C "));
 }
 
 TEST(MotionPanel, RpmLimitIsWrittenBackBeforeTheDirectionIsRead)

@@ -202,7 +202,8 @@ TEST(ParamsPanel, CaptionsTooltipsAndInitialTexts)
         EXPECT_EQ(fx.f->control<Lamp>(QStringLiteral("Shape%1").arg(i))->colour(), kBlackColour) << i;
 }
 
-// The lamps stand over the words of their legend, in the order the legend names them.
+// Each lamp stands centred over its word of the legend under the lamps, in
+// the order the legend names them.
 TEST(ParamsPanel, LampsStandOverTheirLegendWords)
 {
     ConsoleFixture fx;
@@ -225,8 +226,10 @@ TEST(ParamsPanel, LampsStandOverTheirLegendWords)
             const int left = fm.horizontalAdvance(caption.left(at));
             const int right = left + fm.horizontalAdvance(word);
             const int x = centreIn(fx.f->control<QWidget>(QString::fromLatin1(lampName)), label);
-            EXPECT_GE(x, left) << lampName << " over " << word.toStdString();
-            EXPECT_LE(x, right) << lampName << " over " << word.toStdString();
+            EXPECT_NEAR(x, (left + right) / 2, 2) << lampName << " over " << word.toStdString();
+            auto* lamp = fx.f->control<QWidget>(QString::fromLatin1(lampName));
+            EXPECT_LE(label->mapFromGlobal(lamp->mapToGlobal(QPoint(0, lamp->height()))).y(), 0)
+                << lampName << " stands over the legend";
         }
     };
     check("Label41", {{"Shape1", QStringLiteral("停止")}, {"Shape2", QStringLiteral("左限")},

@@ -50,6 +50,13 @@ TEST(SendPath, DescriptionsByFunctionCodeAlsoForAsciiFrames)
     EXPECT_TRUE(t.f->RichTextBox2->text().endsWith(QStringLiteral("请求握手命令:\n\r")));
     EXPECT_EQ(t.text(QStringLiteral("Label44")), QStringLiteral("17"));   // 6 + 11: the counter was not reset
 
+    // Typed by hand with a wrong LRC, it is still described by its own code,
+    // never by the character "0" (30 hex, the homing-speed query).
+    t.f->RichTextBox2->clear();
+    const QByteArray typed(":012100DF\r\n");
+    t.f->SendComm(Bytes(typed.begin(), typed.end()));
+    EXPECT_TRUE(t.f->RichTextBox2->text().endsWith(QStringLiteral("查询设备地址:\n\r")));
+
     // A frame of fewer than two bytes has no code: no description line.
     t.f->RichTextBox2->clear();
     t.f->SendComm(Bytes{0x20});

@@ -279,17 +279,21 @@ TEST(SequencerFiles, SaveFailureIsReported)
     QTemporaryDir dir;
     Seq s;
     s.setLines({A});
+    // No file there before: the message claims no original.
     s.dialogs->fileNames << dir.filePath(QStringLiteral("missing/list.txt"));
     s.click(QStringLiteral("Command55"));
     ASSERT_EQ(s.dialogs->shown.size(), 1);
+    EXPECT_EQ(s.dialogs->shown[0].text, QStringLiteral("文件保存失败,未生成文件!"));
+    EXPECT_EQ(s.dialogs->shown[0].title, QStringLiteral("文件保存"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/list.txt"))));
 
-    // A folder of that name, answered Yes: the folder stays, a message again.
+    // Something of that name, answered Yes: it stays as it was, and says so.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     s.dialogs->shown.clear();
     s.dialogs->fileNames << dir.filePath(QStringLiteral("sub"));
     s.click(QStringLiteral("Command55"));
     ASSERT_EQ(s.dialogs->shown.size(), 2);   // the question, then the failure
+    EXPECT_EQ(s.dialogs->shown[1].text, QStringLiteral("文件保存失败,原文件未改动!"));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("sub"))).isDir());
 }
 
@@ -319,6 +323,40 @@ TEST(SequencerFiles, LoadLineEnds)
         EXPECT_EQ(s.listLines(), c.lines) << c.bytes.toStdString();
         EXPECT_TRUE(s.dialogs->shown.isEmpty());
     }
+}
+
+TEST(SequencerFiles, ListLongerThanTheSequencerReachesIsRefusedWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    auto write = [&](int lines) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("01 20 00 39 C0 \r\n").repeated(lines));
+    };
+
+    Seq s;
+    s.setLines({A, B});
+    write(32768);
+    s.dialogs->fileNames << path;
+    s.click(QStringLiteral("Command54"));
+    EXPECT_EQ(s.listLines(), (QStringList{A, B})) << "nothing of the file is taken";
+    ASSERT_EQ(s.dialogs->shown.size(), 1);
+    EXPECT_TRUE(s.dialogs->shown[0].text.contains(QStringLiteral("32767"))) << s.dialogs->shown[0].text.toStdString();
+    EXPECT_EQ(s.dialogs->shown[0].title, s.f->edition().caption);
+
+    // 32767 lines load, and the sequencer reaches the last of them.
+    write(32767);
+    s.dialogs->fileNames << path;
+    s.click(QStringLiteral("Command54"));
+    EXPECT_EQ(s.list()->count(), 32767);
+    EXPECT_EQ(s.dialogs->shown.size(), 1);
+    s.f->sequencer->List1->item(32766)->setText(C);
+    s.start();
+    s.f->SeqIndex = 32766;
+    EXPECT_EQ(s.tick(), C);
+    EXPECT_EQ(s.f->SeqIndex, 0);
+    s.f->sequencer->Check1->setChecked(false);
 }
 
 TEST(SequencerFiles, LoadFailureKeepsTheList)

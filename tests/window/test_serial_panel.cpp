@@ -11,6 +11,7 @@
 #include "support/console_fixture.h"
 #include "support/ptypair.h"
 #include "support/simdrive.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -180,6 +181,38 @@ TEST_F(SerialPanelTest, RequestsTravelOnlyWhileThePortIsOpen)
     EXPECT_TRUE(pty.readMaster(100).isEmpty());
 }
 
+TEST_F(SerialPanelTest, PlcModeRendersWhatGoesOutOnThePort)
+{
+    c.click(QStringLiteral("Command32"));
+    ASSERT_TRUE(f.MSComm1->portOpen());
+    f.Check2->setChecked(true);
+
+    // A query selects "读": the register read goes out, counted and logged.
+    c.click(QStringLiteral("Command28"));
+    EXPECT_EQ(pty.readMaster(1000), Hex("0103003600022405"));
+    EXPECT_EQ(f.Label44->text(), QStringLiteral("8"));
+    EXPECT_TRUE(f.RichTextBox2->text().endsWith(QStringLiteral("西门子标准格式:\n\r查询运动速度:\n\r")));
+
+    // A move selects "写": the register write, data padded to whole registers.
+    c.type(QStringLiteral("Text23"), QStringLiteral("1"));
+    c.type(QStringLiteral("Text34"), QStringLiteral("0"));
+    c.type(QStringLiteral("Text12"), QStringLiteral("100"));
+    c.click(QStringLiteral("Command17"));
+    EXPECT_EQ(pty.readMaster(1000), Hex("01100025000204000000643063"));
+
+    // A register beyond 65535: told, nothing on the line, nothing counted.
+    c.type(QStringLiteral("Text34"), QStringLiteral("65500"));
+    c.click(QStringLiteral("Command28"));
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_TRUE(pty.readMaster(100).isEmpty());
+    EXPECT_EQ(f.Label44->text(), QStringLiteral("21"));
+
+    // The closed port takes it silently, as every request.
+    c.click(QStringLiteral("Command33"));
+    c.click(QStringLiteral("Command28"));
+    EXPECT_EQ(c.dialogs->shown.size(), 1);
+}
+
 TEST_F(SerialPanelTest, FailedOpenSaysWhyAndLeavesThePanelClosed)
 {
     const QString missing = QStringLiteral("/nonexistent/koriva-tty");
@@ -233,6 +266,50 @@ TEST_F(SerialPanelTest, FailedOpenOfAPortInUse)
     c.click(QStringLiteral("Command32"));
     EXPECT_TRUE(f.MSComm1->portOpen());
     EXPECT_EQ(PanelState(f), kOpen);
+}
+
+TEST_F(SerialPanelTest, PortThatGoesAwaySaysSoOnceAndClosesThePanel)
+{
+    c.click(QStringLiteral("Command32"));
+    ASSERT_TRUE(f.MSComm1->portOpen());
+    ASSERT_EQ(PanelState(f), kOpen);
+
+    // The far end hangs up, as an unplugged adapter does.
+    pty.closeMaster();
+    ASSERT_TRUE(WaitUntil([&] { return !c.dialogs->shown.isEmpty(); }));
+    Spin(150);   // the receive poll keeps running: no second message
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_TRUE(c.dialogs->shown.front().text.startsWith(QStringLiteral("串口已断开！")));
+    EXPECT_TRUE(c.dialogs->shown.front().text.contains(pty.slavePath()));
+    EXPECT_EQ(c.dialogs->shown.front().title, QStringLiteral("KORIVA数控MODBUS调试工具v6.3"));
+    EXPECT_FALSE(f.MSComm1->portOpen());
+    EXPECT_EQ(PanelState(f), kClosed);
+
+    // Later requests leave no trace, as on any closed port.
+    c.click(QStringLiteral("Command12"));
+    EXPECT_TRUE(c.sentHexLines().isEmpty());
+}
+
+TEST_F(SerialPanelTest, OwnCloseAndTheSearchsReopeningsAreSilent)
+{
+    c.click(QStringLiteral("Command32"));
+    c.click(QStringLiteral("Command33"));
+    c.click(QStringLiteral("Command32"));
+    c.click(QStringLiteral("Command33"));
+    Spin(100);
+    EXPECT_TRUE(c.dialogs->shown.isEmpty());
+
+    // A search reopens the port at each rate; a line that goes away meanwhile
+    // leaves only the search's own report.
+    c.click(QStringLiteral("Command119"));
+    f.Timer3->setInterval(30);
+    ASSERT_TRUE(WaitUntil([&] { return f.ScanStep >= 2 && f.MSComm1->portOpen(); }));
+    pty.closeMaster();
+    ASSERT_TRUE(WaitUntil([&] { return !f.Timer3->enabled(); }, 5000));
+    Spin(100);
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_EQ(c.dialogs->shown.front().title, QStringLiteral("不同波特率自动查找在线设备"));
+    EXPECT_EQ(PanelState(f), kClosed);
 }
 
 TEST_F(SerialPanelTest, SearchButtonStartsTheSearchFromItsFirstStep)

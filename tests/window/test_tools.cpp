@@ -123,11 +123,10 @@ TEST(RawTools, StringTool)
 
 TEST(RawTools, StringToolTakesAFlagLeftSet)
 {
-    // ">" beside "发16进制" with an empty box leaves the flag; the string tool
-    // then adds its text itself, also when the text cannot be sent.
+    // A flag left set (no ">" button runs the string tool): the string tool
+    // adds its text itself, also when the text cannot be sent.
     Tools t;
-    t.add("Command79");
-    EXPECT_EQ(t.f->AddToListFlag, -1);
+    t.f->AddToListFlag = -1;
     t.type(QStringLiteral("Text5"), QStringLiteral("Delay 500 中"));
     t.click(QStringLiteral("Command37"));
     EXPECT_EQ(t.f->AddToListFlag, 0);
@@ -288,23 +287,52 @@ TEST(AddToList, ToolTargets)
     }
 }
 
-TEST(AddToList, EmptyHexBoxLeavesTheFlagForTheNextRequest)
+TEST(AddToList, EmptyHexBoxClearsTheFlag)
 {
+    // Nothing typed, nothing sent, nothing recorded: neither now nor for the
+    // next, unrelated request.
+    for (const char* add : {"Command79", "Command80", "Command77"}) {
+        Tools t;
+        t.click(QLatin1String(add));
+        EXPECT_TRUE(t.listLines().isEmpty()) << add;
+        EXPECT_TRUE(t.sentHexLines().isEmpty()) << add;
+        EXPECT_TRUE(t.dialogs->shown.isEmpty()) << add;
+        EXPECT_EQ(t.f->AddToListFlag, 0) << add;
+
+        t.click(QStringLiteral("Command29"));
+        EXPECT_EQ(t.sentHexLines().size(), 1) << add;
+        EXPECT_TRUE(t.listLines().isEmpty()) << add;
+    }
+}
+
+TEST(AddToList, RequestThePlcModeRefusesIsNeverListed)
+{
+    // Register base plus function code beyond 65535: the send path refuses
+    // the rendering, so the list gets no line for it, and no later request
+    // is recorded in its place.
     Tools t;
-    t.click(QStringLiteral("Command79"));
+    t.f->Check2->setChecked(true);
+    t.type(QStringLiteral("Text34"), QStringLiteral("65500"));   // 65500 + 3B hex > 65535
+    t.click(QStringLiteral("Command43"));
     EXPECT_TRUE(t.listLines().isEmpty());
     EXPECT_TRUE(t.sentHexLines().isEmpty());
-    EXPECT_EQ(t.f->AddToListFlag, -1);
-
-    // A request button without a list step leaves it too ...
-    t.click(QStringLiteral("Command12"));
-    EXPECT_EQ(t.f->AddToListFlag, -1);
-    EXPECT_TRUE(t.listLines().isEmpty());
-
-    // ... the next one with a list step takes it.
-    t.click(QStringLiteral("Command29"));
+    ASSERT_EQ(t.dialogs->shown.size(), 1);
+    EXPECT_TRUE(t.dialogs->shown[0].text.contains(QStringLiteral("PLC")));
     EXPECT_EQ(t.f->AddToListFlag, 0);
-    EXPECT_EQ(t.listLines(), QStringList{t.lastSentHex()});
+
+    // Within the range the same button records and sends the rendering.
+    t.type(QStringLiteral("Text34"), QStringLiteral("100"));
+    t.click(QStringLiteral("Command43"));
+    EXPECT_EQ(t.listLines(), QStringList{QStringLiteral("01 3B 00 33 30 ")});
+    EXPECT_EQ(t.lastSentHex(), QStringLiteral("01 03 00 9F 00 02 F4 25 "));
+    EXPECT_EQ(t.dialogs->shown.size(), 1);
+
+    // A motion target refused the same way: no line either.
+    t.type(QStringLiteral("Text34"), QStringLiteral("65534"));
+    t.click(QStringLiteral("Command38"));
+    EXPECT_EQ(t.listLines().size(), 1);
+    EXPECT_EQ(t.sentHexLines().size(), 1);
+    EXPECT_EQ(t.dialogs->shown.size(), 2);
 }
 
 TEST(AddToList, AbandonedTargetClearsTheFlag)

@@ -186,6 +186,8 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::OverwriteQuestion, "是否覆盖文件？"},
     {Msg::OverwriteTitle, "文件保存"},
     {Msg::SaveFailed, "文件保存失败,原文件未改动!"},
+    {Msg::SaveFailedNoFile, "文件保存失败,未生成文件!"},
+    {Msg::ListTooLong, "文件超过%1行,无法载入!"},
     {Msg::TabMotion, "KORIVA数控事业部"},
     {Msg::TabVision, "KORIVA机器视觉事业部"},
     {Msg::TabConsole, "KORIVAMODBUS调试工具"},

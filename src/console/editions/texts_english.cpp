@@ -186,6 +186,8 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::OverwriteQuestion, "Do you want to overwrite the file?"},
     {Msg::OverwriteTitle, "Save file"},
     {Msg::SaveFailed, "Save file failed,the old file is not changed!"},
+    {Msg::SaveFailedNoFile, "Save file failed,no file is made!"},
+    {Msg::ListTooLong, "The file has more than %1 lines,can not load it!"},
     {Msg::TabMotion, "KORIVA-TECH DEPARTMENT"},
     {Msg::TabVision, "KORIVA-VISION DEPARTMENT"},
     {Msg::TabConsole, "KORIVA MODBUS TOOL"},

@@ -55,7 +55,9 @@ enum class Msg {
     SaveFilter,
     OverwriteQuestion,
     OverwriteTitle,
-    SaveFailed,
+    SaveFailed,              // an old file stayed as it was
+    SaveFailedNoFile,        // there was no file, and none is left
+    ListTooLong,             // %1: the most lines a command list holds
     TabMotion,               // captions of the three tabs
     TabVision,
     TabConsole,

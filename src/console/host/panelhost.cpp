@@ -64,6 +64,17 @@ bool PanelHost::setTextOf(const QString& name, const QString& text)
     return false;
 }
 
+MakerPages PanelHost::makerPages() const
+{
+    auto lines = [this](Msg id) { return message(id).split(QLatin1Char('|'), Qt::SkipEmptyParts); };
+    MakerPages pages;
+    pages.motion = message(Msg::TabMotion);
+    pages.motionLines = lines(Msg::AboutMotionLines);
+    pages.vision = message(Msg::TabVision);
+    pages.visionLines = lines(Msg::AboutVisionLines);
+    return pages;
+}
+
 int PanelHost::captionRoom(const QWidget* parent, const char* control, int least) const
 {
     const WindowTexts& chinese = TextsFor(Language::Chinese, edition().link);
@@ -101,8 +112,7 @@ bool PanelHost::RunRequest(const RequestRow& row)
     const std::optional<Bytes> request = BuildRow(row);
     if (!request)
         return false;
-    SendRow(row, *request);
-    return true;
+    return SendRow(row, *request);
 }
 
 std::optional<Bytes> PanelHost::BuildRow(const RequestRow& row)
@@ -121,11 +131,11 @@ std::optional<Bytes> PanelHost::BuildRow(const RequestRow& row)
     return std::move(built.request);
 }
 
-void PanelHost::SendRow(const RequestRow& row, const Bytes& request)
+bool PanelHost::SendRow(const RequestRow& row, const Bytes& request)
 {
     const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(request)
                                                           : FrameRequest(request, textOf(QStringLiteral("Combo7")));
-    DispatchBuiltFrame(frame, request, row.tails);
+    return DispatchBuiltFrame(frame, request, row.tails);
 }
 
 void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)
@@ -158,20 +168,23 @@ bool PanelHost::RunButton(const QString& button)
     return handler();
 }
 
-void PanelHost::DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails)
+bool PanelHost::DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails)
 {
     if ((tails & CaptureTail) && IoReplaceFlag) {
         IoReplaceFlag = 0;
         const ByteView body = request.size() > 1 ? ByteView(request).subspan(1) : ByteView();
         setTextOf(QStringLiteral("Text31"), FormatHexLine(body));
-        return;
+        return true;
     }
+    if (RefuseUnsendable(frame))
+        return false;
     if ((tails & ListTail) && AddToListFlag) {
         AddToListFlag = 0;
         if (auto* list = control<QListWidget>(QStringLiteral("List1")))
             list->addItem(FormatHexLine(frame));
     }
     SendComm(frame);
+    return true;
 }
 
 void PanelHost::NoticeValueDoesNotFit(const QString& control)

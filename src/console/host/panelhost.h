@@ -7,6 +7,7 @@
 // Panels include this header, never a window's.
 #include "common/bytes.h"
 #include "console/editions/edition.h"
+#include "platform/aboutpage.h"
 #include "protocol/request.h"
 #include <QObject>
 #include <QString>
@@ -33,6 +34,10 @@ public:
     virtual QObject* byName(const QString& name) const = 0;
     // The single exit of requests.
     virtual void SendComm(const Bytes& frame) = 0;
+    // True when the send path would refuse the frame (the console's PLC mode
+    // cannot render it); the user has then been told why. A window whose send
+    // path refuses nothing keeps this one.
+    virtual bool RefuseUnsendable(const Bytes& /*frame*/) { return false; }
 
     template <class T = QWidget>
     T* control(const QString& name) const { return qobject_cast<T*>(byName(name)); }
@@ -42,6 +47,8 @@ public:
     // Caption or initial text of a control, from the language's table.
     QString caption(const char* control) const { return texts().text(QLatin1String(control)); }
     QString message(Msg id) const { return texts().message(id); }
+    // The maker's two pages in the edition's language.
+    MakerPages makerPages() const;
     // The width a button of that caption gets: the room of its caption in the
     // Chinese window, whose layout every edition follows; a longer caption of
     // another language is shown in two lines within it (never narrower than
@@ -54,15 +61,17 @@ public:
 
     // ---- Request buttons ----
     // Runs one request row: option, build, frame, dispatch. False when the
-    // request was abandoned because a typed value did not fit its field.
+    // request was abandoned: a typed value did not fit its field, or the
+    // send path refused the frame.
     bool RunRequest(const RequestRow& row);
     // The first half of RunRequest: selects the row's option and builds its
     // request; on a value that does not fit, tells the user and gives nullopt.
     // A handler that changes its state only for a request that goes out
     // builds first, changes its state, then hands the request to SendRow.
     std::optional<Bytes> BuildRow(const RequestRow& row);
-    // The second half: frames the request as the row says and dispatches it.
-    void SendRow(const RequestRow& row, const Bytes& request);
+    // The second half: frames the request as the row says and dispatches it;
+    // false when the send path refused the frame.
+    bool SendRow(const RequestRow& row, const Bytes& request);
     // Connects each row's button to RunRequest and registers it by name.
     void RegisterRows(const std::vector<RequestRow>& rows);
     // Hand-written buttons register their handler here so that ">"/"↓" buttons
@@ -74,8 +83,9 @@ public:
     // Connects a button's click to its registered handler.
     void ConnectButton(const QString& button);
     void SelectOption(Opt option);
-    // Capture tail, list tail, then SendComm.
-    void DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails);
+    // Capture tail, list tail, then SendComm. A frame the send path refuses
+    // is refused before the list tail, so that List1 never holds it: false.
+    bool DispatchBuiltFrame(const Bytes& frame, const Bytes& request, unsigned tails);
     // The title of the program's own notices.
     QString systemTitle() const;
     // The notice shown when a typed value does not fit its field.

@@ -10,6 +10,7 @@
 #include "protocol/plc.h"
 #include "console/panels/tools/rawtools.h"
 #include "protocol/replydecoder.h"
+#include "protocol/request.h"
 #include "console/panels/tools/sequencerpanel.h"
 #include "console/panels/link/tcplinkpanel.h"
 #include "console/panels/device/devicepanel.h"
@@ -43,12 +44,15 @@ namespace {
 constexpr int kLogLimit = 3000;          // characters, tested before each entry
 constexpr int kMaxArrival = 32767;       // the reply path's byte count is 16 bits
 
-// An ASCII frame is described by the function code it carries.
+// A frame that is one whole ASCII frame is described by the function code
+// it carries (its LRC, typed by hand perhaps, not checked).
 QString DescribeFrame(const Bytes& frame)
 {
-    const Bytes ascii = DecodeAsciiFrame(frame);
-    if (ascii.size() >= 2)
-        return RequestDescription(ascii[1]);
+    if (!frame.empty() && frame.front() == ':') {
+        const std::vector<Bytes> text = ReadTextFrames(frame);
+        if (text.size() == 1 && 2 * text.front().size() + 3 == frame.size() && text.front().size() >= 2)
+            return RequestDescription(text.front()[1]);
+    }
     if (frame.size() >= 2)
         return RequestDescription(frame[1]);
     return QString();
@@ -196,6 +200,8 @@ QWidget* FrmMain::buildConsoleTab()
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     Label44 = MakeByteCounter(tab, "Label44");
     Label45 = MakeByteCounter(tab, "Label45");
+    RichTextBox2->setCounter(Label44);
+    RichTextBox1->setCounter(Label45);
     auto* sendCol = new QVBoxLayout;
     auto* sendHead = new QHBoxLayout;
     sendHead->addWidget(new QLabel(message(Msg::SendLogHeading), tab));
@@ -274,17 +280,6 @@ bool FrmMain::Command3_Click()
 
 // ---------------------------------------------------------------- send path
 
-MakerPages FrmMain::makerPages() const
-{
-    auto lines = [this](Msg id) { return message(id).split(QLatin1Char('|'), Qt::SkipEmptyParts); };
-    MakerPages pages;
-    pages.motion = message(Msg::TabMotion);
-    pages.motionLines = lines(Msg::AboutMotionLines);
-    pages.vision = message(Msg::TabVision);
-    pages.visionLines = lines(Msg::AboutVisionLines);
-    return pages;
-}
-
 void FrmMain::armPoll()
 {
     Timer1->setEnabled(false);
@@ -308,10 +303,10 @@ void FrmMain::SendComm(const Bytes& frame)
         NoticeRefusedRendering(*this, out.refusal);
         return;
     }
-    // The English editions name no request in the send log.
-    const SendLogRules rules{kLogLimit, edition_.sendLogDescriptions ? DescribeFrame : nullptr};
-    LogSentFrame(*this, rules, frame, out);
 
+    // Poll once, then hand the frame to the link, then record it: the drive
+    // is already at work while the log and the counter take the entry.
+    // Nothing else runs in between, so the log reads exactly the same.
     Timer1_Timer();
 
     Timer1->setEnabled(false);
@@ -321,7 +316,23 @@ void FrmMain::SendComm(const Bytes& frame)
         Winsock1->send(out.frame);
     Timer1->setEnabled(true);
 
+    // The English editions name no request in the send log.
+    const SendLogRules rules{kLogLimit, edition_.sendLogDescriptions ? DescribeFrame : nullptr};
+    LogSentFrame(*this, rules, frame, out);
     armPoll();
+}
+
+bool FrmMain::RefuseUnsendable(const Bytes& frame)
+{
+    // A closed serial port takes any request silently.
+    if (edition_.link == LinkKind::Serial && !MSComm1->portOpen())
+        return false;
+    const OutgoingFrame out = PrepareOutgoing(*this, frame);
+    if (out.ok())
+        return false;
+    armPoll();
+    NoticeRefusedRendering(*this, out.refusal);
+    return true;
 }
 
 // ---------------------------------------------------------------- receive path
@@ -340,6 +351,7 @@ void FrmMain::CommRec(const Bytes& recData, int count)
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
         opt.language = edition_.language;
+        opt.asciiFraming = !IsRtuFramingText(Combo7->currentText());
         view = DecodeReply(batch, opt);
     }
     LogReceivedBatch(*this, kLogLimit, view, n);

@@ -6,7 +6,6 @@
 #include "common/bytes.h"
 #include "console/editions/edition.h"
 #include "console/host/panelhost.h"
-#include "platform/aboutpage.h"
 #include "platform/controls.h"
 #include <QHash>
 #include <QPointer>
@@ -62,6 +61,7 @@ public:
 
     // ---- The single exit and the single entry of the drive link ----
     void SendComm(const Bytes& frame) override;
+    bool RefuseUnsendable(const Bytes& frame) override;
     void CommRec(const Bytes& recData, int count);
 
     // ---- Handlers that belong to no panel ----
@@ -132,8 +132,6 @@ private:
     void buildWindow();
     QWidget* buildConsoleTab();
     void armPoll();
-    // The maker's pages in the edition's language.
-    MakerPages makerPages() const;
 
     Edition edition_;
     std::shared_ptr<Dialogs> dialogs_;

@@ -157,6 +157,17 @@ TEST(TypedNumberTest, Conversions)
     EXPECT_EQ(ToInt32(std::nan("")), std::nullopt);
 }
 
+TEST(TypedNumberTest, Count24IsWhatThreeBytesCarry)
+{
+    const std::pair<double, std::optional<int32_t>> cases[] = {
+        {0, 0}, {-0.5, 0}, {16777215, 16777215}, {16777215.5, std::nullopt}, {16777216, std::nullopt},
+        {16777221, std::nullopt}, {-1, std::nullopt}, {-1000, std::nullopt}, {HUGE_VAL, std::nullopt},
+        {std::nan(""), std::nullopt},
+    };
+    for (const auto& [value, count] : cases)
+        EXPECT_EQ(ToCount24(value), count) << value;
+}
+
 TEST(TypedNumberTest, PutInt32BEAndInt24BE)
 {
     struct Case {

@@ -88,3 +88,58 @@ TEST(OldTimer, DisabledTimerAndFire)
     OldTimer noHandler(5);
     noHandler.fire();   // no handler: nothing happens
 }
+
+TEST(OldTimer, KeptScheduleCountsFromTheTicksDeadline)
+{
+    // The sequencer's pattern: the tick takes its time and sets the interval
+    // (twice); the next tick still comes one interval after this one was due.
+    OldTimer t(200);
+    t.setKeepSchedule(true);
+    int ticks = 0;
+    t.onTimer = [&] {
+        ++ticks;
+        QThread::msleep(60);
+        t.setInterval(1000);
+        t.setInterval(200);
+    };
+    t.setEnabled(true);
+    ASSERT_TRUE(WaitUntil([&] { return ticks == 1; }, 2000));
+    EXPECT_TRUE(t.isTicking());
+    EXPECT_LE(t.remainingTime(), 150) << "counted from when the tick ran";
+    EXPECT_GE(t.remainingTime(), 60);
+
+    // Switched off inside its tick, it stays off; interval 0 parks it.
+    t.onTimer = [&] {
+        ++ticks;
+        t.setEnabled(false);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ticks == 2; }, 2000));
+    EXPECT_FALSE(t.isTicking());
+    t.onTimer = [&] {
+        ++ticks;
+        t.setInterval(0);
+    };
+    t.setInterval(5);
+    t.setEnabled(true);
+    ASSERT_TRUE(WaitUntil([&] { return ticks == 3; }, 2000));
+    Spin(30);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_TRUE(t.enabled());
+}
+
+TEST(OldTimer, KeptScheduleMakesNoBurstAfterAStall)
+{
+    // A tick held up far beyond its interval (a modal box): the schedule
+    // starts afresh, the lost ticks are not made up for.
+    OldTimer t(20);
+    t.setKeepSchedule(true);
+    int ticks = 0;
+    t.onTimer = [&] {
+        if (++ticks == 1)
+            QThread::msleep(OldTimer::kMaxCatchUpMs + 150);
+    };
+    t.setEnabled(true);
+    ASSERT_TRUE(WaitUntil([&] { return ticks == 2; }, 2000));
+    EXPECT_GE(t.remainingTime(), 10) << "one late tick, then the interval again";
+    t.setEnabled(false);
+}

@@ -104,9 +104,11 @@ TEST(Lamp, ColoursAndPainting)
     lamp.setColour(kRedColour);
     QImage img(18, 18, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
-    lamp.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);   // no window background
+    lamp.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_EQ(img.pixelColor(9, 9), QColor(255, 0, 0));     // filled centre
-    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 0);              // round, corner untouched
+    // Round: the corner shows the window colour, which the lamp paints itself
+    // so that a new colour repaints the lamp alone.
+    EXPECT_EQ(img.pixelColor(0, 0), lamp.palette().color(QPalette::Window));
 }
 
 TEST(AboutPage, LinkAndHome)

@@ -172,6 +172,15 @@ TEST(EnglishReplies, ShortBatchesAndUnknownCodesGetTheDumpsOnly)
     EXPECT_EQ(Decode({0x01, 0x20, 0x00}).descriptionLine, QStringLiteral("Hand command:\n\r"));
 }
 
+TEST(EnglishReplies, TextFramesAreDescribedInEnglishToo)
+{
+    DecoderOptions o = English();
+    o.asciiFraming = true;
+    const QByteArray text(":012100DE\r\n:0123010CCF\r\n");
+    const ReplyView v = DecodeReply(ByteView(reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size())), o);
+    EXPECT_EQ(v.descriptionLine, QStringLiteral("The baud rate setting = 115200 12\n\rThe current address is: 1\n\r"));
+}
+
 TEST(EnglishReplies, EveryCodeWithAChineseReplyLineHasAnEnglishOne)
 {
     for (const CommandInfo& c : CommandTable()) {

@@ -400,26 +400,94 @@ TEST(ReplyDecoder, AsciiStoredCommandLeavesOutTheOneLrcByte)
     }
 }
 
-TEST(ReplyDecoder, MalformedAsciiFallsBackToRawByteOne)
+TEST(ReplyDecoder, TextFrameIsReadByItsRealCodeWhateverItsLrc)
 {
-    // Bad LRC: raw byte 1 is "0" (30 hex), the homing-speed query, whose
-    // value is read from the characters "2100" at bytes 3 to 6.
-    const ReplyView v = DecodeReply(Chars(":012100DF\r\n"));
-    EXPECT_EQ(v.descriptionLine, Line("查询归零运动速度:"));
-    EXPECT_EQ(WriteTo(v, "Text28"), " 842084400");
-    EXPECT_EQ(v.hexLine, QStringLiteral("RecHex:3A 30 31 32 31 30 30 44 46 0D 0A \n"));
+    // A wrong LRC is not checked, as the CRC of an RTU reply is not.
+    const ReplyView v = DecodeReply(Chars(":0126040000271094\r\n"));
+    EXPECT_EQ(v.descriptionLine, Line("查询运动初速度:"));
+    EXPECT_EQ(WriteTo(v, "Text27"), " 10000");
+    EXPECT_EQ(v.writes.size(), 1u);
+    EXPECT_EQ(v.hexLine, QStringLiteral("RecHex:3A 30 31 32 36 30 34 30 30 30 30 32 37 31 30 39 34 0D 0A \n"));
 
-    // Address 10 hex, bad LRC: raw byte 1 is "1" (31 hex, the 32-bit move), logged only.
-    const ReplyView move = DecodeReply(Ascii({0x10, 0x26, 0x04, 0, 0, 0x27, 0x10}, false, 1));
-    EXPECT_EQ(move.descriptionLine, Line("设置32位运动脉冲数并开始运动:"));
-    EXPECT_TRUE(move.writes.empty());
+    const ReplyView addr = DecodeReply(Chars(":012100DF\r\n"));
+    EXPECT_EQ(addr.descriptionLine, Line("查询设备地址:当前地址为 1"));
+    EXPECT_EQ(WriteTo(addr, "Text7"), " 1");
 
-    // A frame without its LF: raw again, "2604" read as the homing speed.
-    Bytes cut = Ascii({0x01, 0x26, 0x04, 0, 0, 0x27, 0x10});
-    cut.pop_back();
-    const ReplyView raw = DecodeReply(cut);
-    EXPECT_EQ(raw.descriptionLine, Line("查询归零运动速度:"));
-    EXPECT_EQ(WriteTo(raw, "Text28"), " 842412084");
+    // No LRC at all: address, code and length are enough, as three RTU bytes are.
+    EXPECT_EQ(WriteTo(DecodeReply(Chars(":102100\r\n")), "Text7"), " 16");
+}
+
+TEST(ReplyDecoder, TextThatIsNoWholeFrameGetsTheDumpsOnly)
+{
+    const char* broken[] = {
+        ":0126040000271093",         // cut before CR LF
+        ":0126040000271093\r",       // cut between CR and LF
+        ":01260400002710",           // the first half of a split reply
+        ":012604000027109\r\n",      // odd number of digits
+        ":01260400G027109E\r\n",     // a character that is no hex digit
+        ":0126 040000271093\r\n",    // a blank
+        ":0126040000271093\n",       // no CR
+        ":",
+        ":\r\n",                     // no bytes
+        ":0126\r\n",                  // two bytes: no code to dispatch on
+    };
+    for (const char* text : broken) {
+        for (bool asciiFraming : {false, true}) {
+            DecoderOptions o;
+            o.asciiFraming = asciiFraming;
+            const ReplyView v = DecodeReply(Chars(text), o);
+            EXPECT_TRUE(v.descriptionLine.isEmpty()) << text;
+            EXPECT_TRUE(v.writes.empty()) << text;
+            EXPECT_TRUE(v.lamps.empty()) << text;
+            EXPECT_TRUE(v.hexLine.startsWith(QStringLiteral("RecHex:3A "))) << text;
+        }
+    }
+}
+
+TEST(ReplyDecoder, TailOfASplitTextFrameGetsTheDumpsOnly)
+{
+    // The second half of ":0126040000271093" CR LF, while ASCII framing is chosen.
+    DecoderOptions ascii;
+    ascii.asciiFraming = true;
+    for (const char* tail : {"0000271093\r\n", "2604000027\r\n", "3\r\n", "\r\n", "0121"}) {
+        const ReplyView v = DecodeReply(Chars(tail), ascii);
+        EXPECT_TRUE(v.descriptionLine.isEmpty()) << tail;
+        EXPECT_TRUE(v.writes.empty()) << tail;
+        EXPECT_FALSE(v.hexLine.isEmpty()) << tail;
+        EXPECT_FALSE(v.ascLine.isEmpty()) << tail;
+    }
+    // An RTU reply while ASCII framing is chosen is no text either: dumps only.
+    EXPECT_TRUE(DecodeReply(Rtu({0x01, 0x37, 0x04, 0x00, 0x00, 0x00, 0x05}), ascii).writes.empty());
+    // With RTU framing the same bytes are an RTU reply.
+    EXPECT_EQ(WriteTo(DecodeReply(Rtu({0x01, 0x37, 0x04, 0x00, 0x00, 0x00, 0x05})), "Text18"), " 5");
+}
+
+TEST(ReplyDecoder, EveryWholeTextFrameOfABatchIsDecoded)
+{
+    // Two frames in one arrival: both lines, the later one on top, its value last.
+    const ReplyView two = DecodeReply(Chars(":012604000027109E\r\n:0137040000000AB8\r\n"));
+    EXPECT_EQ(two.descriptionLine, Line("查询运动绝对位置:") + Line("查询运动初速度:"));
+    EXPECT_EQ(WriteTo(two, "Text27"), " 10000");
+    EXPECT_EQ(WriteTo(two, "Text18"), " 10");
+
+    // A whole frame followed by the first half of the next: the half adds nothing.
+    const ReplyView whole = DecodeReply(Chars(":012100DE\r\n:0137040000"));
+    EXPECT_EQ(whole.descriptionLine, Line("查询设备地址:当前地址为 1"));
+    EXPECT_EQ(whole.writes.size(), 1u);
+
+    // A broken frame before a whole one: the broken one adds nothing.
+    const ReplyView after = DecodeReply(Chars(":0126G4\r\n:012100DE\r\n"));
+    EXPECT_EQ(after.descriptionLine, Line("查询设备地址:当前地址为 1"));
+    EXPECT_EQ(after.writes.size(), 1u);
+}
+
+TEST(ReplyDecoder, ReadTextFrames)
+{
+    EXPECT_EQ(ReadTextFrames(Chars(":012100DE\r\n")), (std::vector<Bytes>{{0x01, 0x21, 0x00, 0xDE}}));
+    EXPECT_EQ(ReadTextFrames(Chars(":0a2100d5\r\nxx:00\r\n")), (std::vector<Bytes>{{0x0A, 0x21, 0x00, 0xD5}, {0x00}}));
+    EXPECT_EQ(ReadTextFrames(Chars(":\r\n")), (std::vector<Bytes>{{}}));
+    EXPECT_TRUE(ReadTextFrames(Chars(":01:\r:0\r\n")).empty());
+    EXPECT_TRUE(ReadTextFrames(Chars("")).empty());
 }
 
 } // namespace

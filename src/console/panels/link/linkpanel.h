@@ -4,6 +4,8 @@
 // are registered by name, so that the device search can close the port.
 #include "console/host/panelhost.h"
 #include <QObject>
+#include <QWidget>
+#include <initializer_list>
 
 namespace koriva {
 
@@ -21,5 +23,18 @@ public:
 protected:
     PanelHost& f_;
 };
+
+// A link panel's shown state: "打开"/"连接" (Command32) and the link's input
+// boxes usable while closed, "关闭" (Command33) while open.
+inline void ShowLinkOpen(PanelHost& f, bool open, std::initializer_list<const char*> inputs)
+{
+    for (const char* name : inputs)
+        if (QWidget* w = f.control(QLatin1String(name)))
+            w->setEnabled(!open);
+    if (QWidget* w = f.control(QStringLiteral("Command32")))
+        w->setEnabled(!open);
+    if (QWidget* w = f.control(QStringLiteral("Command33")))
+        w->setEnabled(open);
+}
 
 } // namespace koriva

@@ -99,6 +99,7 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     connect(openBtn, &QPushButton::clicked, this, [this] { Command32_Click(); });
     connect(closeBtn, &QPushButton::clicked, this, [this] { Command33_Click(); });
     connect(searchBtn, &QPushButton::clicked, this, [this] { Command119_Click(); });
+    f_.MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
 }
 
 namespace {
@@ -106,11 +107,7 @@ namespace {
 // COM_PORT, Combo2 and "打开" usable, "关闭" not (closed), or the reverse.
 void ShowOpen(PanelHost& f, bool open)
 {
-    for (const char* name : {"COM_PORT", "Combo2", "Command32"})
-        if (QWidget* w = f.control(QLatin1String(name)))
-            w->setEnabled(!open);
-    if (QWidget* w = f.control(QStringLiteral("Command33")))
-        w->setEnabled(open);
+    ShowLinkOpen(f, open, {"COM_PORT", "Combo2"});
 }
 
 void ClosedWithNotice(PanelHost& f, const QString& text)
@@ -175,6 +172,15 @@ void SerialLinkPanel::Command32_Click()
 void SerialLinkPanel::Command33_Click()
 {
     ClosePortPanel(f_);
+}
+
+void SerialLinkPanel::MSComm1_Gone(const QString& reason)
+{
+    // The device search reopens the port at every step and ends with its
+    // own report and the panel closed.
+    if (f_.Timer3->enabled())
+        return;
+    ReportPortGone(f_, reason);
 }
 
 void SerialLinkPanel::Command119_Click()

@@ -36,6 +36,10 @@ public:
     void Command32_Click() override;   // "打开"
     void Command33_Click() override;   // "关闭"
     void Command119_Click();           // "用不同波特率查询设备": starts the device search
+    // The open port went away by itself (an unplugged adapter, a line hung
+    // up): one message, and the panel is back in its closed state. Silent
+    // while the device search runs.
+    void MSComm1_Gone(const QString& reason);
 
 };
 

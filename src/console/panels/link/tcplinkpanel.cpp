@@ -37,15 +37,6 @@ TcpLinkPanel::TcpLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
         f_.Winsock1->onError = [this](const QString& reason) { Winsock1_Error(reason); };
 }
 
-void TcpLinkPanel::showConnecting(bool connecting)
-{
-    for (const char* name : {"Command32", "COM_PORT", "Text44"})
-        if (QWidget* w = f_.control(QLatin1String(name)))
-            w->setEnabled(!connecting);
-    if (QWidget* w = f_.control(QStringLiteral("Command33")))
-        w->setEnabled(connecting);
-}
-
 void TcpLinkPanel::Command32_Click()
 {
     if (!f_.Winsock1)

@@ -22,7 +22,7 @@ public:
 
 private:
     // Host, port and "连接" usable, "关闭" not (closed), or the reverse.
-    void showConnecting(bool connecting);
+    void showConnecting(bool connecting) { ShowLinkOpen(f_, connecting, {"COM_PORT", "Text44"}); }
     // The link could not be started: the message, and the panel closed.
     void failed(Msg message, const QString& reason);
 };

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace koriva {
 
@@ -258,9 +257,10 @@ bool MotionPanel::Command34_Click()
         f_.setTextOf(QStringLiteral("Text41"), QStringLiteral("2000"));
         rpm = kRpmLimit;
     }
-    // The drive takes hundredths of r/min; the product must stay 32-bit.
-    const int64_t hundredths = int64_t(rpm) * 100;
-    if (hundredths < std::numeric_limits<int32_t>::min()) {
+    // The drive takes hundredths of r/min in three bytes, the direction
+    // apart: a negative speed would go out as a huge one.
+    const auto hundredths = ToCount24(double(rpm) * 100);
+    if (!hundredths) {
         f_.NoticeValueDoesNotFit(QStringLiteral("Text41"));
         return false;
     }
@@ -270,9 +270,8 @@ bool MotionPanel::Command34_Click()
         return false;
     }
     Bytes request{*address, 0x68, 4, *dir, 0, 0, 0};
-    PutInt24BE(request, 4, int32_t(hundredths));
-    f_.DispatchBuiltFrame(FrameRequest(request, f_.textOf(QStringLiteral("Combo7"))), request, ListTail | CaptureTail);
-    return true;
+    PutInt24BE(request, 4, *hundredths);
+    return f_.DispatchBuiltFrame(FrameRequest(request, f_.textOf(QStringLiteral("Combo7"))), request, ListTail | CaptureTail);
 }
 
 bool MotionPanel::Command81_Click()
@@ -294,8 +293,7 @@ bool MotionPanel::Command81_Click()
     }
     Bytes request{*address, 0x40, uint8_t(1 + command.size()), InputPattern(f_.textOf(QStringLiteral("Combo8")))};
     request.insert(request.end(), command.begin(), command.end());
-    f_.DispatchBuiltFrame(RtuFrame(request), request, ListTail);
-    return true;
+    return f_.DispatchBuiltFrame(RtuFrame(request), request, ListTail);
 }
 
 bool MotionPanel::Capture(const QString& target)

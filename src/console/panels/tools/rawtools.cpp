@@ -172,8 +172,12 @@ void RawTools::addListLine(const QString& line)
 bool RawTools::sendHex(HexFraming framing)
 {
     f_.SelectOption(Opt::PlcOff);
-    if (Text1->text().isEmpty())
-        return true;   // nothing typed: a flag set by ">" waits for the next list step
+    if (Text1->text().isEmpty()) {
+        // Nothing typed, nothing sent: a flag set by ">" must not record the
+        // next unrelated request in its place.
+        f_.AddToListFlag = 0;
+        return true;
+    }
     const Bytes request = ParseHexText(Text1->text());
     if (request.empty()) {
         f_.dialogs().message(f_.message(Msg::HexEmptyNotSent), f_.systemTitle(), MsgButtons::Ok);

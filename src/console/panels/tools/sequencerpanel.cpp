@@ -92,6 +92,9 @@ SequencerPanel::SequencerPanel(PanelHost& f, QWidget* area) : QObject(area), f_(
     connect(Command55, &QPushButton::clicked, this, [this] { Command55_Click(); });
     List1->viewport()->installEventFilter(this);
 
+    // The ticks keep their schedule: a tick that runs late (a reply being
+    // decoded, the logs being repainted) does not delay the lines after it.
+    f_.Timer2->setKeepSchedule(true);
     f_.Timer2->onTimer = [this] { Timer2_Timer(); };
 }
 
@@ -181,6 +184,12 @@ void SequencerPanel::Command54_Click()
         f_.dialogs().message(f_.message(Msg::InvalidFileName), f_.edition().caption, MsgButtons::Ok);
         return;
     }
+    // The sequencer could never reach the lines past its 16-bit index: the
+    // file is refused whole and the list stays as it was.
+    if (lines->size() > kMaxListLines) {
+        f_.dialogs().message(f_.message(Msg::ListTooLong).arg(kMaxListLines), f_.edition().caption, MsgButtons::Ok);
+        return;
+    }
     List1->clear();
     List1->addItems(*lines);
 }
@@ -190,7 +199,8 @@ void SequencerPanel::Command55_Click()
     const QString name = f_.dialogs().saveFileName(f_.message(Msg::SaveTitle), f_.message(Msg::SaveFilter));
     if (name.isEmpty())
         return;
-    if (FileExists(name)
+    const bool existed = FileExists(name);
+    if (existed
         && f_.dialogs().message(f_.message(Msg::OverwriteQuestion), f_.message(Msg::OverwriteTitle), MsgButtons::YesNo)
                != MsgResult::Yes)
         return;
@@ -198,8 +208,11 @@ void SequencerPanel::Command55_Click()
     lines.reserve(List1->count());
     for (int i = 0; i < List1->count(); ++i)
         lines << List1->item(i)->text();
+    // The file is replaced at once or not at all: an old one stays as it was,
+    // and where there was none, none is left behind.
     if (!WriteTextLinesFile(name, lines))
-        f_.dialogs().message(f_.message(Msg::SaveFailed), f_.message(Msg::OverwriteTitle), MsgButtons::Ok);
+        f_.dialogs().message(f_.message(existed ? Msg::SaveFailed : Msg::SaveFailedNoFile), f_.message(Msg::OverwriteTitle),
+            MsgButtons::Ok);
 }
 
 } // namespace koriva
