@@ -31,7 +31,15 @@ ToolTabs BuildToolTabs(QWidget* window, const char* scrollName, const QString& t
 
 void SizeWithinScreen(QWidget* window)
 {
-    QSize want = window->sizeHint().expandedTo(QSize(1300, 720));
+    // A scroll area asks for less than its page needs: open large enough to
+    // show the whole working page where the screen has the room.
+    QSize want = window->sizeHint();
+    if (const auto* scroll = window->findChild<QScrollArea*>(); scroll && scroll->widget()) {
+        const QWidget* page = scroll->widget();
+        const QSize chrome = want - scroll->sizeHint();
+        want = want.expandedTo(chrome + page->sizeHint().expandedTo(page->minimumSizeHint()));
+    }
+    want = want.expandedTo(QSize(1300, 720));
     if (const QScreen* sc = window->screen())
         want = want.boundedTo(sc->availableGeometry().size() - QSize(16, 48));
     window->resize(want);

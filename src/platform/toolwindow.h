@@ -23,7 +23,8 @@ struct ToolTabs {
 // exist; its scroll area is named `scrollName`, its tab reads `tabText`.
 ToolTabs BuildToolTabs(QWidget* window, const char* scrollName, const QString& tabText,
                        const std::function<QWidget*()>& buildPage, const MakerPages& pages);
-// As large as the window wants, and at least 1300x720, within the screen.
+// Large enough to show the whole working page, and at least 1300x720,
+// within the screen.
 void SizeWithinScreen(QWidget* window);
 
 } // namespace koriva

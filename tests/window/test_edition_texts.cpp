@@ -257,8 +257,9 @@ void ExpectRows(const FrmMain& f, const std::vector<Row>& rows, Language languag
         const bool english = language == Language::English;
         EXPECT_EQ(CaptionOf(f, name), english ? r.en : r.zh) << r.control;
         const std::optional<QString>& tip = english ? r.enTip : r.zhTip;
-        if (tip)
+        if (tip) {
             EXPECT_EQ(w->toolTip(), *tip) << r.control;
+        }
     }
 }
 
@@ -356,14 +357,16 @@ TEST_P(EditionWindow, DiffersBeyondTextOnlyWhereTheEditionSays)
     EXPECT_EQ(f.control(QStringLiteral("Command33"))->isEnabled(), english && e.link == LinkKind::Tcp);
     // The unit label beside the speed boxes is the Chinese window's only.
     EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("Label1")) != nullptr, !english);
-    if (!english)
+    if (!english) {
         EXPECT_EQ(t.text(QStringLiteral("Label1")), S("转/分") + B(9) + S("脉冲/秒"));
+    }
     // The frame shape and line of Frame5: English windows, but not build 633.
     EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("Shape10")) != nullptr, english && !is633);
     EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("Line2")) != nullptr, english && !is633);
     // The link type can be changed only where the console can listen.
-    if (e.link == LinkKind::Tcp)
+    if (e.link == LinkKind::Tcp) {
         EXPECT_EQ(f.control(QStringLiteral("Combo2"))->isEnabled(), english);
+    }
     // The English about pages hold only the maker's page.
     EXPECT_EQ(f.WebBrowser1->findChildren<QLabel*>().size(), english ? 2 : 6);
 }

@@ -356,5 +356,25 @@ TEST(SettingsRequests, AnotherWindowHostsThem)
     EXPECT_EQ(host.sent.size(), 7);
 }
 
+// A toggle whose frame the PLC mode cannot render sends nothing and keeps
+// its flag and caption: they show what the next click sends.
+TEST(SettingsPanel, TogglesRefusedByThePlcModeChangeNothing)
+{
+    ConsoleFixture fx;
+    fx.f->Check2->setChecked(true);
+    fx.type("Text34", QStringLiteral("65500"));   // register 65500 + code: beyond 65535
+    for (const char* button : {"Command109", "Command110", "Command111", "Command78"})
+        fx.click(button);
+    EXPECT_TRUE(fx.sentHexLines().isEmpty());
+    EXPECT_EQ(fx.dialogs->shown.size(), 4);
+    EXPECT_EQ(fx.text("Command109"), QStringLiteral("(刹车)K1开"));
+    EXPECT_EQ(fx.text("Command110"), QStringLiteral("K2开"));
+    EXPECT_EQ(fx.text("Command111"), QStringLiteral("通讯不返回"));
+    EXPECT_EQ(fx.text("Command78"), QStringLiteral("LastChr"));
+    EXPECT_EQ(fx.f->RelayK1On, 0);
+    EXPECT_EQ(fx.f->RelayK2On, 0);
+    EXPECT_EQ(fx.f->LastChrModeFlag, 0);
+}
+
 } // namespace
 } // namespace koriva

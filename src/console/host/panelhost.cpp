@@ -131,11 +131,26 @@ std::optional<Bytes> PanelHost::BuildRow(const RequestRow& row)
     return std::move(built.request);
 }
 
+Bytes PanelHost::FrameRow(const RequestRow& row, const Bytes& request) const
+{
+    return row.framing == Framing::AlwaysRtu ? RtuFrame(request) : FrameRequest(request, textOf(QStringLiteral("Combo7")));
+}
+
 bool PanelHost::SendRow(const RequestRow& row, const Bytes& request)
 {
-    const Bytes frame = row.framing == Framing::AlwaysRtu ? RtuFrame(request)
-                                                          : FrameRequest(request, textOf(QStringLiteral("Combo7")));
-    return DispatchBuiltFrame(frame, request, row.tails);
+    return DispatchBuiltFrame(FrameRow(row, request), request, row.tails);
+}
+
+bool PanelHost::SendToggle(const RequestRow& row, const std::function<void()>& onSend)
+{
+    const std::optional<Bytes> request = BuildRow(row);
+    if (!request)
+        return false;
+    const Bytes frame = FrameRow(row, *request);
+    if (RefuseUnsendable(frame))
+        return false;
+    onSend();
+    return DispatchBuiltFrame(frame, *request, row.tails);
 }
 
 void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)

@@ -72,6 +72,12 @@ public:
     // The second half: frames the request as the row says and dispatches it;
     // false when the send path refused the frame.
     bool SendRow(const RequestRow& row, const Bytes& request);
+    // A toggle: builds the row's request, and only when it fits and the send
+    // path takes its frame runs `onSend` (the toggle's flag and caption), then
+    // dispatches it. False, with nothing changed, otherwise.
+    bool SendToggle(const RequestRow& row, const std::function<void()>& onSend);
+    // The frame of a request as the row says: always RTU, or by Combo7.
+    Bytes FrameRow(const RequestRow& row, const Bytes& request) const;
     // Connects each row's button to RunRequest and registers it by name.
     void RegisterRows(const std::vector<RequestRow>& rows);
     // Hand-written buttons register their handler here so that ">"/"↓" buttons

@@ -186,12 +186,7 @@ SettingsRequests::SettingsRequests(PanelHost& host, const SettingsParts& parts, 
 bool SettingsRequests::SendLinkMode(const char* button, uint8_t modeByte, const std::function<void()>& onSend)
 {
     const RequestRow row{button, Opt::Read, kCmdSetLinkMode, AddrFrom::Text23, {Const(modeByte), U8("Text40")}, SendOnly};
-    const std::optional<Bytes> request = host_.BuildRow(row);
-    if (!request)
-        return false;
-    onSend();
-    host_.SendRow(row, *request);
-    return true;
+    return host_.SendToggle(row, onSend);
 }
 
 bool SettingsRequests::Command111_Click()
@@ -216,15 +211,12 @@ bool SettingsRequests::SendRelays(const char* button, bool k1On, bool k2On)
 {
     const RequestRow row{button, Opt::Read, kCmdSetRelayOutputs, AddrFrom::Text23,
                          {Const(k1On ? 1 : 0), Const(k2On ? 1 : 0)}, SendOnly};
-    const std::optional<Bytes> request = host_.BuildRow(row);
-    if (!request)
-        return false;
-    host_.RelayK1On = Flag(k1On);
-    host_.RelayK2On = Flag(k2On);
-    host_.setTextOf(QStringLiteral("Command109"), host_.message(k1On ? Msg::RelayK1OnCaption : Msg::RelayK1OffCaption));
-    host_.setTextOf(QStringLiteral("Command110"), host_.message(k2On ? Msg::RelayK2OnCaption : Msg::RelayK2OffCaption));
-    host_.SendRow(row, *request);
-    return true;
+    return host_.SendToggle(row, [&] {
+        host_.RelayK1On = Flag(k1On);
+        host_.RelayK2On = Flag(k2On);
+        host_.setTextOf(QStringLiteral("Command109"), host_.message(k1On ? Msg::RelayK1OnCaption : Msg::RelayK1OffCaption));
+        host_.setTextOf(QStringLiteral("Command110"), host_.message(k2On ? Msg::RelayK2OnCaption : Msg::RelayK2OffCaption));
+    });
 }
 
 bool SettingsRequests::Command109_Click()
