@@ -55,30 +55,14 @@ void DecodeOne(ReplyView& view, ByteView b)
     view.descriptionLine.prepend(line + kLineEnd);
 }
 
-// The ASCII frames of a batch that begins with ":", each from its ":" to its
-// CR LF; a piece that is no well-formed frame is passed over.
+// Each complete text frame of a batch by the code it carries, its LRC byte
+// left out and not checked (as the CRC of an RTU reply is not); the console's
+// rule, so that both tools read a text reply alike.
 void DecodeAsciiBatch(ReplyView& view, ByteView batch)
 {
-    const size_t n = batch.size();
-    for (size_t at = 0; at < n;) {
-        if (batch[at] != ':') {
-            ++at;
-            continue;
-        }
-        size_t end = at + 1;   // ends on the LF of CR LF
-        while (end < n && batch[end] != ':' && !(batch[end] == '\n' && batch[end - 1] == '\r'))
-            ++end;
-        if (end >= n)
-            break;   // a fragment without its end
-        if (batch[end] == ':') {
-            at = end;   // a new frame begins before this one ended
-            continue;
-        }
-        const Bytes frame = DecodeAsciiFrame(batch.subspan(at, end + 1 - at));
-        if (frame.size() >= 2)
-            DecodeOne(view, ByteView(frame).first(frame.size() - 1));
-        at = end + 1;
-    }
+    for (const Bytes& carried : ReadTextFrames(batch))
+        if (!carried.empty())
+            DecodeOne(view, ByteView(carried).first(carried.size() - 1));
 }
 
 } // namespace

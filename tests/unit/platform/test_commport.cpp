@@ -99,8 +99,9 @@ TEST_F(CommPortTest, FailureLeavesThePortClosedAndSaysWhy)
         EXPECT_EQ(error.number, 5);
         EXPECT_EQ(error.device, tc.device);
         EXPECT_EQ(error.settings, tc.settings);
-        if (tc.kind == Kind::NotOpened)
+        if (tc.kind == Kind::NotOpened) {
             EXPECT_FALSE(error.reason.isEmpty());
+        }
     }
 }
 

@@ -104,7 +104,10 @@ TEST(DcReplyDecoder, Cases)
         {"ASCII from drive B1", Ascii({0xB1, 0x25, 0x00}), false, "", {}},
         {"ASCII fragment", {':', 'A', '0', '4', '1'}, false, "", {}},
         {"ASCII fragment B", {':', 'B', '1'}, false, "", {}},
-        {"ASCII bad LRC", Ascii({0x01, 0x41, 0x02, 0x01, 0x01}, 1), false, "", {}},
+        // The LRC is not checked, as the CRC of an RTU reply is not.
+        {"ASCII wrong LRC", Ascii({0x01, 0x41, 0x02, 0x01, 0x01}, 1), false, "查询报警及运动状态:", {{"Shape1", R}, {"Shape2", R}}},
+        {"ASCII odd digit count", {':', '0', '1', '2', '0', '0', '\r', '\n'}, false, "", {}},
+        {"ASCII no hex digit", {':', '0', '1', '2', 'G', '0', '0', 'D', 'F', '\r', '\n'}, false, "", {}},
         {"ASCII frame while RTU is chosen", Ascii({0x01, 0x20, 0x00}), true, "请求握手命令:", {}},
         // Not ASCII while ASCII is chosen: byte 1 is no function code.
         {"binary while ASCII is chosen", alarmRed, false, "", {}},
