@@ -1,10 +1,12 @@
 // drivecon_serial_cn_636: the drive console, Chinese texts, serial link, version 6.36.
 #include "console/editions/edition.h"
 #include "console/window/frmmain.h"
+#include "platform/displaysetup.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    koriva::PrepareDisplay();
     QApplication app(argc, argv);
     koriva::FrmMain window(koriva::SerialCn636Edition());
     window.show();

@@ -1,10 +1,12 @@
 // drivecon_socket_en: the drive console, English texts, TCP link (client or server).
 #include "console/editions/edition.h"
 #include "console/window/frmmain.h"
+#include "platform/displaysetup.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    koriva::PrepareDisplay();
     QApplication app(argc, argv);
     koriva::FrmMain window(koriva::SocketEnEdition());
     window.show();

@@ -1,10 +1,12 @@
 // fw_update: the firmware update tool (Intel-HEX conversion, boot-loader
 // link over a serial port or TCP, erase and block download).
 #include "fwupdate/frmmain.h"
+#include "platform/displaysetup.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    koriva::PrepareDisplay();
     QApplication app(argc, argv);
     koriva::fwupdate::FrmMain window;
     window.show();

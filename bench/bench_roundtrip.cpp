@@ -20,12 +20,16 @@
 // idle as a click of that pace (the same as warm_echo_us at gap_ms 0).
 // click_x and repaint_x are against echo_us, click_warm_x and
 // repaint_warm_x against warm_echo_us.
+//
+// The display is set up as the programs set it up (PrepareDisplay: the
+// window's new pixels go to the X server as plain images).
 #include "benchsupport.h"
 
 #include "console/editions/edition.h"
 #include "console/window/frmmain.h"
 #include "platform/dialogs.h"
 #include "platform/tcplink.h"
+#include "platform/displaysetup.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -197,6 +201,7 @@ BENCHMARK(BM_ClickToDecodedValue)->ArgName("gap_ms")->Arg(0)->Arg(60)->UseManual
 
 int main(int argc, char** argv)
 {
+    koriva::PrepareDisplay();   // as the programs do
     QApplication app(argc, argv);
     koriva::bench::RequireRealDisplay();
     koriva::TcpLink::restrictToLoopback(true);

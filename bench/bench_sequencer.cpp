@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/oldtimer.h"
 #include "platform/tcplink.h"
+#include "platform/displaysetup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -131,6 +132,7 @@ BENCHMARK(BM_SequencerReplay1000Lines)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
+    koriva::PrepareDisplay();   // as the programs do
     QApplication app(argc, argv);
     koriva::bench::RequireRealDisplay();
     koriva::TcpLink::restrictToLoopback(true);

@@ -2,6 +2,7 @@
 // A console reporter that also keeps the median real time of each benchmark,
 // so that a run can print a figure beside its anchor; and the main() of such
 // a run.
+#include "platform/displaysetup.h"
 #include "platform/tcplink.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -37,6 +38,7 @@ inline int RunWithMedians(int argc, char** argv, const std::function<void(const 
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareDisplay();   // as the programs do
     QApplication app(argc, argv);
     TcpLink::restrictToLoopback(true);
     benchmark::Initialize(&argc, argv);
