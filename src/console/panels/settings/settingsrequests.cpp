@@ -241,8 +241,11 @@ bool SettingsRequests::Command106_Click()
         host_.NoticeValueDoesNotFit(QStringLiteral("Text23"));
         return false;
     }
-    Bytes request{*address, kCmdCanSend, uint8_t(data.size())};
-    request.insert(request.end(), data.begin(), data.end());
+    Bytes request(3 + data.size());
+    request[0] = *address;
+    request[1] = kCmdCanSend;
+    request[2] = uint8_t(data.size());
+    std::copy(data.begin(), data.end(), request.begin() + 3);
     // The CAN data always go out RTU-framed, whatever the framing selector says.
     host_.DispatchBuiltFrame(RtuFrame(request), request, parts_.canSendTails);
     return true;
