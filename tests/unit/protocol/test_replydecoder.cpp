@@ -1,6 +1,7 @@
 #include "protocol/replydecoder.h"
 
 #include "common/colours.h"
+#include "support/asciiframe.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,9 @@ Bytes Rtu(Bytes body)
     return body;
 }
 
-// ":" + upper-case hex pairs + LRC + CR LF, the LRC computed here.
 Bytes Ascii(const Bytes& body, bool lowerCase = false, int lrcError = 0)
 {
-    uint8_t sum = 0;
-    for (uint8_t b : body)
-        sum = uint8_t(sum + b);
-    Bytes all = body;
-    all.push_back(uint8_t(-sum + lrcError));
-    const char* digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
-    Bytes out{':'};
-    for (uint8_t b : all) {
-        out.push_back(uint8_t(digits[b >> 4]));
-        out.push_back(uint8_t(digits[b & 15]));
-    }
-    out.push_back('\r');
-    out.push_back('\n');
-    return out;
+    return test::AsciiFrameBytes(body, lowerCase, lrcError);
 }
 
 QString FormatHexLineForTest(const Bytes& bytes)

@@ -1,8 +1,8 @@
 // The DC drive's reply decoder: description lines by function code, the
 // lamp rules of the two status replies, replies too short for their value,
 // ASCII replies read by the code they carry, and the dump lines.
-#include "common/checksum.h"
 #include "common/colours.h"
+#include "support/asciiframe.h"
 #include "protocol/dcdrive/dcreplydecoder.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -13,20 +13,9 @@ namespace {
 constexpr uint32_t W = kWindowTextColour;
 constexpr uint32_t R = kRedColour;
 
-// ":" + upper-case hex pairs + LRC + CR LF.
 Bytes Ascii(const Bytes& body, int lrcError = 0)
 {
-    Bytes all = body;
-    all.push_back(uint8_t(CalcLrc(body) + lrcError));
-    static const char digits[] = "0123456789ABCDEF";
-    Bytes out{':'};
-    for (uint8_t b : all) {
-        out.push_back(uint8_t(digits[b >> 4]));
-        out.push_back(uint8_t(digits[b & 15]));
-    }
-    out.push_back('\r');
-    out.push_back('\n');
-    return out;
+    return test::AsciiFrameBytes(body, false, lrcError);
 }
 
 Bytes Cat(Bytes a, const Bytes& b)
