@@ -1,21 +1,90 @@
 #include "platform/oldtimer.h"
 
+#include <QSocketNotifier>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace koriva {
+
+namespace {
+
+timespec ToTimespec(std::chrono::nanoseconds ns)
+{
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(ns);
+    return timespec{time_t(s.count()), long((ns - s).count())};
+}
+
+} // namespace
 
 OldTimer::OldTimer(int intervalMs, QObject* parent)
     : QObject(parent), interval_(intervalMs > 0 ? intervalMs : 0)
 {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setSingleShot(false);
-    connect(&timer_, &QTimer::timeout, this, [this] { timeout(); });
+    // steady_clock is CLOCK_MONOTONIC: deadlines taken from it are the
+    // kernel timer's own.
+    fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ < 0) {
+        std::fprintf(stderr, "timerfd_create: %s\n", std::strerror(errno));
+        std::abort();
+    }
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { expired(); });
+}
+
+OldTimer::~OldTimer()
+{
+    delete notifier_;
+    ::close(fd_);
+}
+
+void OldTimer::expired()
+{
+    // A readiness seen before the timer was set anew or stopped reads
+    // nothing: setting a timerfd clears its count of expirations.
+    uint64_t count = 0;
+    if (::read(fd_, &count, sizeof count) != ssize_t(sizeof count) || count == 0)
+        return;
+    timeout();
+}
+
+void OldTimer::armAt(Clock::time_point deadline, std::chrono::nanoseconds period)
+{
+    deadline_ = deadline;
+    itimerspec spec{};
+    // A deadline already past still fires (a zero it_value would disarm).
+    spec.it_value = ToTimespec(std::max(deadline.time_since_epoch(), std::chrono::nanoseconds(1)));
+    spec.it_interval = ToTimespec(period);
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    armed_ = true;
+}
+
+void OldTimer::disarm()
+{
+    const itimerspec off{};
+    timerfd_settime(fd_, 0, &off, nullptr);
+    armed_ = false;
+}
+
+int OldTimer::remainingTime() const
+{
+    if (!armed_)
+        return -1;
+    itimerspec now{};
+    if (timerfd_gettime(fd_, &now) != 0)
+        return -1;
+    const auto left = std::chrono::seconds(now.it_value.tv_sec) + std::chrono::nanoseconds(now.it_value.tv_nsec);
+    return int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 void OldTimer::setKeepSchedule(bool on)
 {
     keepSchedule_ = on;
-    timer_.setSingleShot(on);
     rearm();
 }
 
@@ -51,20 +120,22 @@ void OldTimer::fire()
 void OldTimer::timeout()
 {
     if (!keepSchedule_) {
+        // A tick that comes while the last one still runs (its handler has a
+        // box open) is dropped, as the event loop's own timers do.
+        if (firing_)
+            return;
+        firing_ = true;
         fire();
+        firing_ = false;
         return;
     }
-    // The single shot is armed in whole milliseconds: one that comes early
-    // waits for the rest.
+    // A keep-schedule timer is armed for one tick at a time.
     const Clock::time_point due = deadline_;
-    if (Clock::now() < due) {
-        armAt(due);
-        return;
-    }
+    armed_ = false;
     inTick_ = true;
     fire();
     inTick_ = false;
-    timer_.stop();
+    disarm();
     if (!enabled_ || interval_ <= 0)
         return;
     Clock::time_point next = due + std::chrono::milliseconds(interval_);
@@ -74,25 +145,17 @@ void OldTimer::timeout()
     armAt(next);
 }
 
-void OldTimer::armAt(Clock::time_point deadline)
-{
-    deadline_ = deadline;
-    const auto left = deadline - Clock::now();
-    // Rounded up: the tick never comes before its deadline.
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(left, Clock::duration::zero()));
-    timer_.start(int(ms.count()));
-}
-
 void OldTimer::rearm()
 {
-    timer_.stop();
+    disarm();
     // Interval 0 parks the timer: it stays enabled but never fires.
     if (!enabled_ || interval_ <= 0)
         return;
-    if (keepSchedule_)
-        armAt(Clock::now() + std::chrono::milliseconds(interval_));
-    else
-        timer_.start(interval_);
+    const std::chrono::milliseconds interval(interval_);
+    // A keep-schedule timer is armed tick by tick; the others run on: a
+    // tick that comes late (a box open) brings one call, not one per
+    // interval missed.
+    armAt(Clock::now() + interval, keepSchedule_ ? std::chrono::nanoseconds{} : std::chrono::nanoseconds(interval));
 }
 
 } // namespace koriva

@@ -7,10 +7,17 @@
 // A timer that keeps its schedule (setKeepSchedule) counts each next tick
 // from the deadline of the tick before, not from the moment that tick ran or
 // set its interval: ticks that come late do not push the later ones back.
+//
+// The clock is the kernel's own (a timerfd on the monotonic clock): a tick
+// comes within microseconds of its deadline, where the event loop's own
+// timers wait in whole milliseconds and so come up to one late. The firmware
+// update reads every reply 50 ms after its first byte; that millisecond is
+// two per cent of each line.
 #include <QObject>
-#include <QTimer>
 #include <chrono>
 #include <functional>
+
+class QSocketNotifier;
 
 namespace koriva {
 
@@ -18,15 +25,16 @@ class OldTimer : public QObject {
     Q_OBJECT
 public:
     explicit OldTimer(int intervalMs = 0, QObject* parent = nullptr);
+    ~OldTimer() override;
 
     void setInterval(int ms);   // negative values are ignored
     int interval() const { return interval_; }
     void setEnabled(bool on);
     bool enabled() const { return enabled_; }
     // True while a tick is really scheduled (enabled and interval > 0).
-    bool isTicking() const { return timer_.isActive() || inTick_; }
-    // Milliseconds to the next tick; -1 when no tick is scheduled.
-    int remainingTime() const { return timer_.remainingTime(); }
+    bool isTicking() const { return armed_ || inTick_; }
+    // Milliseconds to the next tick (rounded up); -1 when no tick is scheduled.
+    int remainingTime() const;
 
     // Inside a tick, the interval set (or the timer switched off and on)
     // counts from that tick's deadline; outside a tick a change starts a
@@ -44,12 +52,17 @@ private:
     using Clock = std::chrono::steady_clock;
     void rearm();
     void timeout();
-    void armAt(Clock::time_point deadline);
-    QTimer timer_;
+    void expired();
+    void armAt(Clock::time_point deadline, std::chrono::nanoseconds period = {});
+    void disarm();
+    int fd_ = -1;                    // the kernel timer
+    QSocketNotifier* notifier_ = nullptr;
+    bool armed_ = false;
     int interval_ = 0;
     bool enabled_ = false;
     bool keepSchedule_ = false;
     bool inTick_ = false;          // a scheduled tick of a keep-schedule timer is running
+    bool firing_ = false;          // a scheduled tick of the other kind is running
     Clock::time_point deadline_{};  // keep-schedule: when the next tick is due
 };
 

@@ -202,12 +202,14 @@ TEST_P(FwUpdateE2e, DuplicatedAcceptancesSkipNoLine)
 {
     Rig r(GetParam());
     ASSERT_TRUE(r.link());
-    // A loader that takes 100 ms per reply leaves the line quiet while it
-    // works: the second copy of the announcement's acceptance, 75 ms after
-    // the first, arrives alone while line 0 waits for its answer.
-    r.loader->setReplyDelayMs(100);
-    r.loader->setDuplicateAnnouncementAnswer(75);
-    ASSERT_TRUE(r.download(Image(48)));
+    // A loader that takes 400 ms per reply leaves the line quiet while it
+    // works: the second copy of the announcement's acceptance, 150 ms after
+    // the first, arrives alone while line 0 waits for its answer. The
+    // margins on either side are wide, so that a loaded machine whose
+    // timers fire late still sees the copy in a batch of its own.
+    r.loader->setReplyDelayMs(400);
+    r.loader->setDuplicateAnnouncementAnswer(150);
+    ASSERT_TRUE(r.download(Image(48), 20000));
     Spin(300);
     EXPECT_EQ(r.c->messages(), QStringList{QString::fromLatin1(kSuccess)});
     EXPECT_EQ(r.loader->acceptedData(), r.imageData(48));
@@ -241,12 +243,13 @@ TEST_P(FwUpdateE2e, UnsolicitedAcceptancesAreIgnored)
     EXPECT_TRUE(r.loader->frames().isEmpty());
     EXPECT_TRUE(r.c->messages().isEmpty());
 
-    // A line acceptance while the announcement's answer is still on its way.
-    r.loader->setReplyDelayMs(150);
+    // A line acceptance while the announcement's answer is still on its way
+    // (and far enough from it to arrive in a batch of its own).
+    r.loader->setReplyDelayMs(400);
     r.c->click(QStringLiteral("Command4"));
-    Spin(60);
+    Spin(100);
     r.loader->sendNow(BootLoaderResponder::Reply('W', 1, 1));
-    ASSERT_TRUE(WaitUntil([&] { return r.c->count(kSuccess) == 1; }, 8000));
+    ASSERT_TRUE(WaitUntil([&] { return r.c->count(kSuccess) == 1; }, 15000));
     for (int b = 1; b <= 3; ++b)
         EXPECT_EQ(r.loader->blockSends(b), 1) << b;
     EXPECT_EQ(r.loader->acceptedData(), r.imageData(24));

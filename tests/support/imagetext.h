@@ -13,9 +13,14 @@ inline QString HexRecordLine(uint8_t type, uint16_t offset, const Bytes& data)
     Bytes rec{uint8_t(data.size()), uint8_t(offset >> 8), uint8_t(offset & 0xFF), type};
     rec.insert(rec.end(), data.begin(), data.end());
     rec.push_back(boot::IntelHexChecksum(rec));
-    QString out = QStringLiteral(":");
-    for (uint8_t b : rec)
-        out += QStringLiteral("%1").arg(int(b), 2, 16, QLatin1Char('0')).toUpper();
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(qsizetype(1 + 2 * rec.size()));
+    out += QLatin1Char(':');
+    for (uint8_t b : rec) {
+        out += QLatin1Char(kDigits[b >> 4]);
+        out += QLatin1Char(kDigits[b & 0x0F]);
+    }
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace koriva;
 
 TEST(OldTimer, IntervalZeroNeverFiresButStaysEnabled)
@@ -72,6 +74,28 @@ TEST(OldTimer, IntervalSetInsideItsTickStartsAFreshCount)
     EXPECT_GT(u.remainingTime(), 945);
 }
 
+TEST(OldTimer, AnExpiryOvertakenByARestartBringsNoTick)
+{
+    // The timer runs out while the loop is busy; before the loop sees it, the
+    // handler of something else stops it, or restarts it with a long count.
+    // Neither may bring the tick that was due before.
+    OldTimer t(5);
+    int ticks = 0;
+    t.onTimer = [&] { ++ticks; };
+    t.setEnabled(true);
+    QThread::msleep(30);
+    t.setEnabled(false);
+    Spin(30);
+    EXPECT_EQ(ticks, 0);
+
+    t.setEnabled(true);
+    QThread::msleep(30);
+    t.setInterval(1000);
+    Spin(30);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_GT(t.remainingTime(), 900);
+}
+
 TEST(OldTimer, DisabledTimerAndFire)
 {
     OldTimer t(5);
@@ -130,16 +154,25 @@ TEST(OldTimer, KeptScheduleCountsFromTheTicksDeadline)
 TEST(OldTimer, KeptScheduleMakesNoBurstAfterAStall)
 {
     // A tick held up far beyond its interval (a modal box): the schedule
-    // starts afresh, the lost ticks are not made up for.
+    // starts afresh, the lost ticks are not made up for. One late tick may
+    // follow at once; the one after it keeps a whole interval from the end
+    // of the stall, however late the loop itself runs.
+    using Clock = std::chrono::steady_clock;
     OldTimer t(20);
     t.setKeepSchedule(true);
     int ticks = 0;
+    Clock::time_point stallEnd, third;
     t.onTimer = [&] {
-        if (++ticks == 1)
+        ++ticks;
+        if (ticks == 1) {
             QThread::msleep(OldTimer::kMaxCatchUpMs + 150);
+            stallEnd = Clock::now();
+        } else if (ticks == 3) {
+            third = Clock::now();
+        }
     };
     t.setEnabled(true);
-    ASSERT_TRUE(WaitUntil([&] { return ticks == 2; }, 2000));
-    EXPECT_GE(t.remainingTime(), 10) << "one late tick, then the interval again";
+    ASSERT_TRUE(WaitUntil([&] { return ticks >= 3; }, 5000));
     t.setEnabled(false);
+    EXPECT_GE(third - stallEnd, std::chrono::milliseconds(20)) << "the lost ticks came as a burst";
 }

@@ -185,23 +185,23 @@ TEST(IntelHexConversion, SegmentAddressesAreTracked)
 
 TEST(IntelHexConversion, AtMost32767Lines)
 {
-    // Records of 128 bytes: one line each.
-    auto image = [](int records) {
-        QStringList l;
-        for (int k = 0; k < records; ++k) {
-            if (k % 512 == 0)
-                l << LinearBaseLine(uint16_t(k / 512));
-            l << HexRecordLine(kData, uint16_t((k % 512) * 128), RecordData(k, 128));
-        }
-        return WithEof(l);
-    };
-    const ListConversion most = ConvertImage(image(32767), ListFormat::W);
-    ASSERT_TRUE(most.ok()) << most.error.toStdString();
-    EXPECT_EQ(most.lines.size(), 32767);
-    EXPECT_TRUE(most.lines.last().startsWith(QStringLiteral(":W7FFF80")));
-    const ListConversion over = ConvertImage(image(32768), ListFormat::W);
-    EXPECT_TRUE(over.lines.isEmpty());
-    EXPECT_EQ(over.error, QStringLiteral("The image needs more than 32767 download lines."));
+    // Records of 128 bytes: one line each. The image one line too long is
+    // the longest one with its last record taken off.
+    QStringList over;
+    for (int k = 0; k < 32768; ++k) {
+        if (k % 512 == 0)
+            over << LinearBaseLine(uint16_t(k / 512));
+        over << HexRecordLine(kData, uint16_t((k % 512) * 128), RecordData(k, 128));
+    }
+    QStringList most = over;
+    most.removeLast();
+    const ListConversion longest = ConvertImage(WithEof(most), ListFormat::W);
+    ASSERT_TRUE(longest.ok()) << longest.error.toStdString();
+    EXPECT_EQ(longest.lines.size(), 32767);
+    EXPECT_TRUE(longest.lines.last().startsWith(QStringLiteral(":W7FFF80")));
+    const ListConversion tooLong = ConvertImage(WithEof(over), ListFormat::W);
+    EXPECT_TRUE(tooLong.lines.isEmpty());
+    EXPECT_EQ(tooLong.error, QStringLiteral("The image needs more than 32767 download lines."));
 }
 
 // ---------------------------------------------------------------- scrambled
