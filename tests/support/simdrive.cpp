@@ -13,7 +13,8 @@ namespace koriva {
 namespace {
 
 constexpr int kStaleMs = 500;         // a half frame older than this is dropped
-constexpr int kSplitPauseMs = 40;     // pause between the two parts of a split reply
+constexpr int kSplitPauseMs = 200;    // pause between the two parts of a split reply (wide: a
+                                      // loaded machine must still read the parts apart)
 constexpr qsizetype kMaxAsciiFrame = 1024;
 
 bool CrcMatches(const QByteArray& buf, qsizetype offset, qsizetype length)

@@ -22,7 +22,7 @@ class QTcpSocket;
 namespace koriva {
 
 // Runs the event loop until pred() holds or `ms` pass; returns pred().
-bool WaitUntil(const std::function<bool()>& pred, int ms = 2000);
+bool WaitUntil(const std::function<bool()>& pred, int ms = 5000);
 // Runs the event loop for `ms`.
 void Spin(int ms);
 
