@@ -56,11 +56,11 @@ void OldTimer::expired()
 void OldTimer::armAt(Clock::time_point deadline, std::chrono::nanoseconds period)
 {
     deadline_ = deadline;
-    itimerspec spec{};
+    itimerspec when{};
     // A deadline already past still fires (a zero it_value would disarm).
-    spec.it_value = ToTimespec(std::max(deadline.time_since_epoch(), std::chrono::nanoseconds(1)));
-    spec.it_interval = ToTimespec(period);
-    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    when.it_value = ToTimespec(std::max(deadline.time_since_epoch(), std::chrono::nanoseconds(1)));
+    when.it_interval = ToTimespec(period);
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
     armed_ = true;
 }
 
