@@ -45,40 +45,79 @@ OldTimer::~OldTimer()
 
 void OldTimer::expired()
 {
-    // A readiness seen before the timer was set anew or stopped reads
-    // nothing: setting a timerfd clears its count of expirations.
+    // A readiness seen before the kernel timer was set anew reads nothing:
+    // setting a timerfd clears its count of expirations.
     uint64_t count = 0;
     if (::read(fd_, &count, sizeof count) != ssize_t(sizeof count) || count == 0)
         return;
+    if (!kernelRepeats_)
+        kernelArmed_ = false;
+    if (!armed_) {
+        // Switched off since: the kernel timer is stopped only now.
+        if (kernelArmed_)
+            setKernelTimer({}, {});
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (now < deadline_) {
+        // It ran out for an earlier setting; the current one is set (or is
+        // about to be).
+        if (!programPending_ && !kernelArmed_)
+            program();
+        return;
+    }
+    if (period_.count() > 0) {
+        // The next deadline of a timer that runs on, ticks missed skipped.
+        const auto behind = now - deadline_;
+        deadline_ += period_ * (behind / period_ + 1);
+    } else {
+        armed_ = false;
+    }
     timeout();
 }
 
 void OldTimer::armAt(Clock::time_point deadline, std::chrono::nanoseconds period)
 {
     deadline_ = deadline;
-    itimerspec when{};
-    // A deadline already past still fires (a zero it_value would disarm).
-    when.it_value = ToTimespec(std::max(deadline.time_since_epoch(), std::chrono::nanoseconds(1)));
-    when.it_interval = ToTimespec(period);
-    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
+    period_ = period;
     armed_ = true;
+    if (programPending_)
+        return;
+    programPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { program(); }, Qt::QueuedConnection);
 }
 
 void OldTimer::disarm()
 {
-    const itimerspec off{};
-    timerfd_settime(fd_, 0, &off, nullptr);
+    // The kernel timer is left to run out: expired() ignores it then.
     armed_ = false;
+}
+
+void OldTimer::program()
+{
+    programPending_ = false;
+    if (armed_)
+        setKernelTimer(deadline_, period_);
+}
+
+void OldTimer::setKernelTimer(Clock::time_point deadline, std::chrono::nanoseconds period)
+{
+    itimerspec when{};
+    if (deadline != Clock::time_point{}) {
+        // A deadline already past still fires (a zero it_value would stop it).
+        when.it_value = ToTimespec(std::max(deadline.time_since_epoch(), std::chrono::nanoseconds(1)));
+        when.it_interval = ToTimespec(period);
+    }
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME, &when, nullptr);
+    kernelArmed_ = deadline != Clock::time_point{};
+    kernelRepeats_ = kernelArmed_ && period.count() > 0;
 }
 
 int OldTimer::remainingTime() const
 {
     if (!armed_)
         return -1;
-    itimerspec now{};
-    if (timerfd_gettime(fd_, &now) != 0)
-        return -1;
-    const auto left = std::chrono::seconds(now.it_value.tv_sec) + std::chrono::nanoseconds(now.it_value.tv_nsec);
+    const auto left = std::max(deadline_ - Clock::now(), Clock::duration::zero());
     return int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
@@ -131,7 +170,6 @@ void OldTimer::timeout()
     }
     // A keep-schedule timer is armed for one tick at a time.
     const Clock::time_point due = deadline_;
-    armed_ = false;
     inTick_ = true;
     fire();
     inTick_ = false;

@@ -12,7 +12,9 @@
 // comes within microseconds of its deadline, where the event loop's own
 // timers wait in whole milliseconds and so come up to one late. The firmware
 // update reads every reply 50 ms after its first byte; that millisecond is
-// two per cent of each line.
+// two per cent of each line. Handlers switch their timers off and on several
+// times in one go (the receive poll around every send): the kernel timer is
+// set once, from the event loop, to where the timer stands by then.
 #include <QObject>
 #include <chrono>
 #include <functional>
@@ -55,15 +57,21 @@ private:
     void expired();
     void armAt(Clock::time_point deadline, std::chrono::nanoseconds period = {});
     void disarm();
+    void program();
+    void setKernelTimer(Clock::time_point deadline, std::chrono::nanoseconds period);
     int fd_ = -1;                    // the kernel timer
     QSocketNotifier* notifier_ = nullptr;
-    bool armed_ = false;
+    bool armed_ = false;             // a tick is due at deadline_
+    std::chrono::nanoseconds period_{};  // and every period_ after it (0: that tick only)
+    bool programPending_ = false;    // the kernel timer is yet to be set to deadline_
+    bool kernelArmed_ = false;       // the kernel timer may still run out
+    bool kernelRepeats_ = false;
     int interval_ = 0;
     bool enabled_ = false;
     bool keepSchedule_ = false;
     bool inTick_ = false;          // a scheduled tick of a keep-schedule timer is running
     bool firing_ = false;          // a scheduled tick of the other kind is running
-    Clock::time_point deadline_{};  // keep-schedule: when the next tick is due
+    Clock::time_point deadline_{};  // when the next tick is due
 };
 
 } // namespace koriva
