@@ -292,21 +292,29 @@ void FrmMain::MSComm1_OnComm()
 
 // ---------------------------------------------------------------- send path
 
-void FrmMain::SendComm(const Bytes& frame)
+bool FrmMain::SendComm(const Bytes& frame)
 {
     if (!MSComm1->portOpen())
-        return;
+        return false;
     const OutgoingFrame out = PrepareOutgoing(*this, frame);
     if (!out.ok()) {
         NoticeRefusedRendering(*this, out.refusal);
-        return;
+        return false;
     }
     // Written first: a frame the line refused is neither logged nor counted.
-    if (!MSComm1->output(out.frame)) {
+    switch (MSComm1->output(out.frame)) {
+    case SerialControl::Written::Sent:
+        break;
+    case SerialControl::Written::NoRoom:
+        ReportOutputFull(*this);
+        return false;
+    case SerialControl::Written::NotOpen:
+    case SerialControl::Written::Failed:
         ReportWriteFailure(*this, MSComm1->lastError());
-        return;
+        return false;
     }
     LogSentFrame(*this, kSendLog, frame, out);
+    return true;
 }
 
 // ---------------------------------------------------------------- receive path

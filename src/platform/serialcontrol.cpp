@@ -1,10 +1,13 @@
 #include "platform/serialcontrol.h"
 #include <utility>
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <limits>
+#include <cerrno>
 #include <poll.h>
+#include <termios.h>
 
 namespace koriva {
 
@@ -79,26 +82,32 @@ SerialControl::SerialControl(QObject* parent) : QObject(parent)
             onComm();
     });
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        // A device that went away (unplugged adapter, hung-up terminal) keeps
-        // signalling; close it once the current event is done. A hung-up
-        // line shows as a failing read.
-        if (e == QSerialPort::NoError || !port_.isOpen())
+        // The port reports a read notification that found nothing left, or
+        // a write that would block, as an error too, with whatever errno held
+        // then. Only a line that really went away is closed, once the
+        // current event is done.
+        if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || !port_.isOpen())
             return;
-        if (e != QSerialPort::ResourceError && !hungUp())
+        const QString reason = goneReason();
+        if (reason.isEmpty()) {
+            port_.clearError();
             return;
-        const QString reason = e == QSerialPort::ResourceError
-            ? QStringLiteral("%1: %2").arg(device_, port_.errorString())
-            : QStringLiteral("%1: the line hung up").arg(device_);
-        const quint64 generation = openGeneration_;
-        QPointer<SerialControl> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self, generation, reason] {
-                if (self && self->openGeneration_ == generation)
-                    self->lose(reason);
-            },
-            Qt::QueuedConnection);
+        }
+        loseLater(reason);
     });
+}
+
+void SerialControl::loseLater(const QString& reason)
+{
+    const quint64 generation = openGeneration_;
+    QPointer<SerialControl> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, generation, reason] {
+            if (self && self->openGeneration_ == generation)
+                self->lose(reason);
+        },
+        Qt::QueuedConnection);
 }
 
 bool SerialControl::take()
@@ -114,13 +123,22 @@ bool SerialControl::take()
     return true;
 }
 
-bool SerialControl::hungUp() const
+QString SerialControl::goneReason() const
 {
     const auto fd = port_.handle();
     if (fd < 0)
-        return false;
+        return QStringLiteral("%1: the device is gone").arg(device_);
+    if (!QFileInfo::exists(device_))
+        return QStringLiteral("%1: the device is gone").arg(device_);
+    // A hung-up line (an unplugged adapter, the far side of a terminal gone)
+    // polls as hung up or in error, and reads as an endless end of file.
     pollfd p{int(fd), POLLIN, 0};
-    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        return QStringLiteral("%1: the line hung up, the device is gone").arg(device_);
+    termios t{};
+    if (::tcgetattr(int(fd), &t) != 0 && (errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF))
+        return QStringLiteral("%1: I/O error, the device is gone").arg(device_);
+    return QString();
 }
 
 void SerialControl::lose(const QString& reason)
@@ -226,15 +244,15 @@ void SerialControl::pump()
 {
     if (!port_.isOpen())
         return;
-    // Let the port hand over what the system holds now, without waiting.
-    port_.waitForReadyRead(0);
-    if (!port_.isOpen())
-        return;
+    // Bytes reach us through the port's own read notification alone; here
+    // only what it already holds is moved on. Reading the device from here
+    // as well would leave the pending notification nothing to read.
     take();
     // A hung-up line (the far side of a terminal gone) reads as an endless
     // end of file, which the port does not always report: close it here.
-    if (hungUp())
-        lose(QStringLiteral("%1: the line hung up").arg(device_));
+    const QString reason = goneReason();
+    if (!reason.isEmpty())
+        lose(reason);
 }
 
 int SerialControl::inBufferCount()
@@ -258,27 +276,38 @@ QByteArray SerialControl::input()
     return out;
 }
 
-bool SerialControl::output(ByteView bytes)
+qsizetype SerialControl::bytesPending() const
+{
+    return port_.isOpen() ? qsizetype(port_.bytesToWrite()) : 0;
+}
+
+SerialControl::Written SerialControl::output(ByteView bytes)
 {
     if (!port_.isOpen())
-        return false;
+        return Written::NotOpen;
     if (bytes.empty())
-        return true;
+        return Written::Sent;
+    if (port_.bytesToWrite() + qint64(bytes.size()) > kMaxPending)
+        return Written::NoRoom;
     port_.clearError();
     const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    if (written != qint64(bytes.size())) {
-        lastError_ = port_.errorString();
-        return false;
-    }
-    // The port only queues the bytes; the line refuses them when they are
-    // handed on (a device gone away answers the write with an error).
-    port_.flush();
+    // The port queues the bytes and hands on at once what the line takes; a
+    // line that takes nothing now (a full output buffer) is no failure, the
+    // rest goes out as it drains. A device gone away refuses them for good.
+    if (written == qint64(bytes.size()))
+        port_.flush();
     const QSerialPort::SerialPortError e = port_.error();
-    if (e == QSerialPort::WriteError || e == QSerialPort::ResourceError) {
-        lastError_ = port_.errorString();
-        return false;
+    if (written == qint64(bytes.size()) && e != QSerialPort::WriteError && e != QSerialPort::ResourceError)
+        return Written::Sent;
+    const QString reason = goneReason();
+    if (reason.isEmpty() && written == qint64(bytes.size())) {
+        port_.clearError();
+        return Written::Sent;
     }
-    return true;
+    lastError_ = reason.isEmpty() ? port_.errorString() : reason;
+    if (!reason.isEmpty())
+        loseLater(reason);
+    return Written::Failed;
 }
 
 QString SerialControl::DefaultDevice(int n)

@@ -17,6 +17,11 @@ public:
     // while it is full waits in the system's driver, which drops what does not
     // fit there (the line has no flow control).
     static constexpr qsizetype kMaxQueued = 64 * 1024;
+    // The most request bytes that may wait for the line to take them (a far
+    // end that does not read, a slow line behind a fast sender). A write that
+    // would go beyond it is refused whole; one that would block is no error:
+    // its bytes wait and go out as the line takes them.
+    static constexpr qsizetype kMaxPending = 4 * 1024;
 
     explicit SerialControl(QObject* parent = nullptr);
     ~SerialControl() override;
@@ -54,7 +59,15 @@ public:
     // count asked for right after bytes reached the line already has them.
     int inBufferCount();
     QByteArray input();               // at most InputLen bytes (all when 0); empty when closed
-    bool output(ByteView bytes);      // false when closed or the write fails
+
+    enum class Written {
+        Sent,      // on the line, or waiting for it within kMaxPending
+        NotOpen,   // the port is closed: nothing written
+        NoRoom,    // would go beyond kMaxPending: nothing written
+        Failed,    // the device went away (lastError() says so); the port is closing
+    };
+    Written output(ByteView bytes);
+    qsizetype bytesPending() const;   // written, not yet taken by the line
     int commEvent() const { return commEvent_; }
 
     // The receive event: raised after bytes arrived while the receive
@@ -81,7 +94,12 @@ private:
     bool take();
     // Closes the port and reports it gone (deferred to the event loop).
     void lose(const QString& reason);
-    bool hungUp() const;   // the line reports a hang-up or an error
+    // Asks the line itself whether it went away (hang-up, I/O error, the
+    // device node gone): the reason, naming the device, or "" for a live
+    // line. Errors the port reports are no proof: a read that found nothing
+    // or a write that would block reach us as errors too.
+    QString goneReason() const;
+    void loseLater(const QString& reason);
     QSerialPort port_;
     LineSettings line_;
     quint64 openGeneration_ = 0;      // counts opens and closes, for deferred closes

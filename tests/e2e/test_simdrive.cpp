@@ -176,7 +176,7 @@ TEST(SimSerialDrive, AnswersOnlyAtItsRates)
         ASSERT_TRUE(port.setSettings(QStringLiteral("%1,n,8,1").arg(rate)));
         ASSERT_TRUE(port.open());
         drive.clearReceived();
-        ASSERT_TRUE(port.output(ToBytes(query)));
+        ASSERT_EQ(port.output(ToBytes(query)), SerialControl::Written::Sent);
         ASSERT_TRUE(WaitUntil([&] { return drive.received() == query; }));
         if (rate == 9600) {
             ASSERT_TRUE(WaitUntil([&] { return port.inBufferCount() >= reply.size(); }));

@@ -1,4 +1,5 @@
 #include "support/ptypair.h"
+#include "platform/serialcontrol.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -164,6 +165,16 @@ int PtyPair::slaveBaud() const
         return -1;
     const int baud = SpeedCodeToBaud(unsigned(cfgetospeed(&t)));
     return baud > 0 ? baud : PtyKernelOutputSpeed(slaveHold_);
+}
+
+PortsNameDevice::PortsNameDevice(const QString& device)
+{
+    SerialControl::setResolver([device](int) { return device; });
+}
+
+PortsNameDevice::~PortsNameDevice()
+{
+    SerialControl::setResolver({});
 }
 
 PtyPeer::PtyPeer(QObject* parent) : QObject(parent)

@@ -374,6 +374,8 @@ TEST(EnglishNotices, SerialPortThatDoesNotOpen)
 TEST(EnglishSettings, RelayCaptionsNameTheStateReached)
 {
     ConsoleFixture t(SocketEnEdition());
+    SimDrive drive;
+    ASSERT_TRUE(t.connectTo(drive));
     auto captions = [&] { return t.text(QStringLiteral("Command109")) + QLatin1Char('|') + t.text(QStringLiteral("Command110")); };
     EXPECT_EQ(captions(), QStringLiteral("(Brake)K1|K2"));
     t.click(QStringLiteral("Command109"));   // K1 on: the caption stays

@@ -7,6 +7,8 @@
 #include "console_fixture.h"
 #include "platform/richlog.h"
 #include "protocol/request.h"
+#include "ptypair.h"
+#include "simdrive.h"
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -217,6 +219,8 @@ TEST(SettingsPanel, HexToCanHonoursTheListFlag)
 TEST(SettingsPanel, ReplyModeAndLastCharacterToggles)
 {
     ConsoleFixture fx;
+    SimDrive drive;
+    ASSERT_TRUE(fx.connectTo(drive));
     fx.click("Command111");
     EXPECT_EQ(fx.lastSentHex(), H("01 51 02 80 80 C8 9C "));
     EXPECT_EQ(fx.text("Command111"), QStringLiteral("通讯有返回"));
@@ -271,6 +275,8 @@ TEST(SettingsPanel, LinkParameterIsWhatText40Shows)
 TEST(SettingsPanel, RelayCaptionsAlwaysShowWhatTheNextClickSends)
 {
     ConsoleFixture fx;
+    SimDrive drive;
+    ASSERT_TRUE(fx.connectTo(drive));
     auto captions = [&] { return fx.text("Command109") + QLatin1Char('|') + fx.text("Command110"); };
     fx.click("Command109");
     EXPECT_EQ(fx.lastSentHex(), H("01 52 02 01 00 A9 28 "));
@@ -324,7 +330,11 @@ public:
     const Edition& edition() const override { return edition_; }
     Dialogs& dialogs() override { return dialogs_; }
     QObject* byName(const QString& name) const override { return findChild<QObject*>(name); }
-    void SendComm(const Bytes& frame) override { sent << FormatHexLine(frame); }
+    bool SendComm(const Bytes& frame) override
+    {
+        sent << FormatHexLine(frame);
+        return true;
+    }
 
     SettingsRequests* requests = nullptr;
     QStringList sent;
@@ -374,6 +384,62 @@ TEST(SettingsPanel, TogglesRefusedByThePlcModeChangeNothing)
     EXPECT_EQ(fx.f->RelayK1On, 0);
     EXPECT_EQ(fx.f->RelayK2On, 0);
     EXPECT_EQ(fx.f->LastChrModeFlag, 0);
+}
+
+// A toggle changes its caption and flag only when its frame goes out through
+// an open link: with the serial port closed or the TCP link down the drive
+// hears nothing, so the captions keep showing what the next click sends. A
+// TCP request while unconnected is still logged; a closed port logs nothing.
+TEST(SettingsPanel, TogglesOnAClosedLinkChangeNothingUntilItOpens)
+{
+    const char* const toggles[] = {"Command109", "Command110", "Command111", "Command78"};
+    struct Case {
+        const char* name;
+        Edition (*edition)();
+        int loggedWhileDown;
+    };
+    for (const Case& tc : {Case{"tcp", NetCnEdition, 4}, Case{"serial", SerialCnEdition, 0}}) {
+        SCOPED_TRACE(tc.name);
+        ConsoleFixture fx(tc.edition());
+        auto state = [&] {
+            QStringList s;
+            for (const char* b : toggles)
+                s << fx.text(QLatin1String(b));
+            s << QString::number(fx.f->RelayK1On) << QString::number(fx.f->RelayK2On)
+              << QString::number(fx.f->LastChrModeFlag);
+            return s.join(QLatin1Char('|'));
+        };
+        const QString initial = state();
+        ASSERT_EQ(initial, QStringLiteral("(刹车)K1开|K2开|通讯不返回|LastChr|0|0|0"));
+        for (const char* b : toggles)
+            fx.click(QLatin1String(b));
+        EXPECT_EQ(state(), initial);
+        EXPECT_EQ(fx.sentHexLines().size(), tc.loggedWhileDown);
+        EXPECT_TRUE(fx.dialogs->shown.isEmpty());
+
+        // The same clicks with the link open: each reaches the drive and
+        // turns its toggle.
+        SimDrive drive;
+        PtyPair pty;
+        PortsNameDevice ports(pty.slavePath());
+        if (tc.edition().link == LinkKind::Tcp)
+            ASSERT_TRUE(fx.connectTo(drive));
+        else
+            fx.click(QStringLiteral("Command32"));
+        for (const char* b : toggles)
+            fx.click(QLatin1String(b));
+        EXPECT_EQ(state(), QStringLiteral("(刹车)K1关|K2关|通讯有返回|NoLast|-1|-1|-1"));
+        const QStringList sent = fx.sentHexLines().mid(tc.loggedWhileDown);
+        EXPECT_EQ(sent, (QStringList{H("01 52 02 01 00 A9 28 "), H("01 52 02 01 01 68 E8 "),
+                                     H("01 51 02 80 80 C8 9C "), H("01 51 02 01 80 A8 CC ")}));
+        if (tc.edition().link == LinkKind::Tcp) {
+            EXPECT_TRUE(WaitUntil([&] { return drive.received().size() >= 4 * 7; }));
+            EXPECT_EQ(drive.received().size(), 4 * 7);
+        } else {
+            EXPECT_EQ(pty.readMaster(2000).size(), 4 * 7);
+            fx.click(QStringLiteral("Command33"));
+        }
+    }
 }
 
 } // namespace

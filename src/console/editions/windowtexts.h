@@ -37,6 +37,7 @@ enum class Msg {
     SerialOpenFailed,        // %1: the reason
     SerialGone,              // %1: the reason
     SerialWriteFailed,       // %1: the reason
+    SerialOutputFull,        // %1: the bytes that may wait for the line
     PortSettingsRefused,     // %1 the port, %2 the settings text
     PortHasNoDevice,         // %1 the port number
     PortNotOpened,           // %1 the port, %2 the reason

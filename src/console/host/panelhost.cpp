@@ -147,10 +147,10 @@ bool PanelHost::SendToggle(const RequestRow& row, const std::function<void()>& o
     if (!request)
         return false;
     const Bytes frame = FrameRow(row, *request);
-    if (RefuseUnsendable(frame))
+    if (RefuseUnsendable(frame) || !SendComm(frame))
         return false;
     onSend();
-    return DispatchBuiltFrame(frame, *request, row.tails);
+    return true;
 }
 
 void PanelHost::RegisterRows(const std::vector<RequestRow>& rows)

@@ -32,8 +32,10 @@ public:
     virtual Dialogs& dialogs() = 0;
     // The control of that object name (nullptr for none).
     virtual QObject* byName(const QString& name) const = 0;
-    // The single exit of requests.
-    virtual void SendComm(const Bytes& frame) = 0;
+    // The single exit of requests. True when the frame went out through an
+    // open link (or waits there for the line to take it); false when nothing
+    // reached the drive: no open port or connection, or the frame refused.
+    virtual bool SendComm(const Bytes& frame) = 0;
     // True when the send path would refuse the frame (the console's PLC mode
     // cannot render it); the user has then been told why. A window whose send
     // path refuses nothing keeps this one.
@@ -72,9 +74,9 @@ public:
     // The second half: frames the request as the row says and dispatches it;
     // false when the send path refused the frame.
     bool SendRow(const RequestRow& row, const Bytes& request);
-    // A toggle: builds the row's request, and only when it fits and the send
-    // path takes its frame runs `onSend` (the toggle's flag and caption), then
-    // dispatches it. False, with nothing changed, otherwise.
+    // A toggle: builds the row's request and dispatches it; only when it fits
+    // and its frame goes out through an open link runs `onSend` (the toggle's
+    // flag and caption). False, with nothing changed, otherwise.
     bool SendToggle(const RequestRow& row, const std::function<void()>& onSend);
     // The frame of a request as the row says: always RTU, or by Combo7.
     Bytes FrameRow(const RequestRow& row, const Bytes& request) const;

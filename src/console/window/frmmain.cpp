@@ -287,12 +287,12 @@ void FrmMain::armPoll()
     Timer1->setEnabled(true);
 }
 
-void FrmMain::SendComm(const Bytes& frame)
+bool FrmMain::SendComm(const Bytes& frame)
 {
     const bool serial = edition_.link == LinkKind::Serial;
     if (serial && !MSComm1->portOpen()) {
         armPoll();
-        return;
+        return false;
     }
 
     // The PLC rendering is decided first, so that a request without one
@@ -301,7 +301,7 @@ void FrmMain::SendComm(const Bytes& frame)
     if (!out.ok()) {
         armPoll();
         NoticeRefusedRendering(*this, out.refusal);
-        return;
+        return false;
     }
 
     // Poll once, then hand the frame to the link, then record it: the drive
@@ -310,16 +310,27 @@ void FrmMain::SendComm(const Bytes& frame)
     Timer1_Timer();
 
     Timer1->setEnabled(false);
-    if (serial)
-        MSComm1->output(out.frame);
-    else if (Winsock1)
-        Winsock1->send(out.frame);
+    bool sent = false;
+    if (serial) {
+        const SerialControl::Written written = MSComm1->output(out.frame);
+        if (written == SerialControl::Written::NoRoom) {
+            // The line has not taken what waits yet: refused, neither logged
+            // nor counted.
+            armPoll();
+            ReportOutputFull(*this);
+            return false;
+        }
+        sent = written == SerialControl::Written::Sent;
+    } else if (Winsock1) {
+        sent = Winsock1->send(out.frame);
+    }
     Timer1->setEnabled(true);
 
     // The English editions name no request in the send log.
     const SendLogRules rules{kLogLimit, edition_.sendLogDescriptions ? DescribeFrame : nullptr};
     LogSentFrame(*this, rules, frame, out);
     armPoll();
+    return sent;
 }
 
 bool FrmMain::RefuseUnsendable(const Bytes& frame)

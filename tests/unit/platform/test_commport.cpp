@@ -63,7 +63,7 @@ TEST_F(CommPortTest, StartsWithEmptyBuffersAndBoundedReads)
     ASSERT_TRUE(OpenCommPort(port, 1, QStringLiteral("9600,n,8,1")));
     ASSERT_TRUE(pty.writeMaster(QByteArray(600, 'x')));
     // Bytes that arrived before a reopening are gone afterwards.
-    ASSERT_GT(port.inBufferCount(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return port.inBufferCount() > 0; }));
     ASSERT_TRUE(OpenCommPort(port, 1, QStringLiteral("9600,n,8,1")));
     EXPECT_EQ(port.inBufferCount(), 0);
 

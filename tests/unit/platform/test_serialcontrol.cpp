@@ -1,7 +1,12 @@
+#include "platform/oldtimer.h"
+#include <QCoreApplication>
 #include "platform/serialcontrol.h"
+#include "support/linebursts.h"
 #include "support/ptypair.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace koriva;
 
@@ -113,7 +118,7 @@ TEST_F(SerialControlPty, RoundTripAtTheChosenRate)
     EXPECT_EQ(pty.slaveBaud(), 19200);
 
     const Bytes request{0x01, 0x20, 0x00, 0x39, 0xC0};
-    ASSERT_TRUE(port.output(request));
+    ASSERT_EQ(port.output(request), SerialControl::Written::Sent);
     EXPECT_EQ(pty.readMaster(1000), ToQByteArray(request));
 
     EXPECT_EQ(port.commEvent(), 0);
@@ -153,7 +158,7 @@ TEST_F(SerialControlPty, ClosedPortHasNothingAndTakesNothing)
     EXPECT_FALSE(port.portOpen());
     EXPECT_EQ(port.inBufferCount(), 0);
     EXPECT_TRUE(port.input().isEmpty());
-    EXPECT_FALSE(port.output(Bytes{1, 2, 3}));
+    EXPECT_EQ(port.output(Bytes{1, 2, 3}), SerialControl::Written::NotOpen);
 
     // Bytes that arrived before the close are gone with it.
     ASSERT_TRUE(port.open());
@@ -162,7 +167,7 @@ TEST_F(SerialControlPty, ClosedPortHasNothingAndTakesNothing)
     port.close();
     EXPECT_EQ(port.inBufferCount(), 0);
     EXPECT_TRUE(port.input().isEmpty());
-    EXPECT_FALSE(port.output(Bytes{1}));
+    EXPECT_EQ(port.output(Bytes{1}), SerialControl::Written::NotOpen);
     port.close();   // twice is harmless
 }
 
@@ -192,7 +197,7 @@ TEST_F(SerialControlPty, ReopenAndVanishingDevice)
     EXPECT_EQ(port.inBufferCount(), 0);
     EXPECT_FALSE(port.portOpen());
     EXPECT_FALSE(port.lastError().isEmpty());
-    EXPECT_FALSE(port.output(Bytes{1}));
+    EXPECT_EQ(port.output(Bytes{1}), SerialControl::Written::NotOpen);
 }
 
 TEST_F(SerialControlPty, WriteToAHungUpLineFails)
@@ -201,8 +206,8 @@ TEST_F(SerialControlPty, WriteToAHungUpLineFails)
     pty.closeMaster();
     // At once, before any event tells of the hang-up: the line refuses the
     // bytes, and the write says so.
-    EXPECT_FALSE(port.output(Bytes{1, 2, 3}));
-    EXPECT_FALSE(port.lastError().isEmpty());
+    EXPECT_EQ(port.output(Bytes{1, 2, 3}), SerialControl::Written::Failed);
+    EXPECT_TRUE(port.lastError().contains(pty.slavePath())) << port.lastError().toStdString();
 }
 
 TEST_F(SerialControlPty, GoneWithoutTrafficIsReportedOnce)
@@ -218,7 +223,10 @@ TEST_F(SerialControlPty, GoneWithoutTrafficIsReportedOnce)
     pty.closeMaster();
     ASSERT_TRUE(WaitUntil([&] { return gone > 0; }, 2000));
     EXPECT_FALSE(port.portOpen());
-    EXPECT_TRUE(reason.contains(pty.slavePath())) << reason.toStdString();
+    // The reason names the device and says it is gone, whatever errno the
+    // last failed call happened to leave.
+    EXPECT_TRUE(reason.startsWith(pty.slavePath() + QStringLiteral(": "))) << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith(QStringLiteral("the device is gone"))) << reason.toStdString();
     WaitUntil([] { return false; }, 200);
     EXPECT_EQ(gone, 1);
 }
@@ -269,4 +277,92 @@ TEST_F(SerialControlPty, QueueIsBoundedWhenNobodyReads)
     EXPECT_GT(held, 0);
     EXPECT_LE(held, SerialControl::kMaxQueued);
     EXPECT_TRUE(port.portOpen());
+}
+
+// The receive poll reads while the port's own read notification may still be
+// pending: a live line must never be taken for one that went away, and every
+// byte is read exactly once.
+TEST_F(SerialControlPty, LiveLineUnderAFastPollStaysOpen)
+{
+    int gone = 0;
+    QString reason;
+    port.onGone = [&](const QString& r) {
+        ++gone;
+        reason = r;
+    };
+    QByteArray read;
+    // The console's receive poll: its own timer, every 2 ms here, made (as
+    // the window makes it) before the port opens. Each poll takes a while,
+    // as decoding and logging a reply does, so that bytes arrive meanwhile
+    // and the port's notification and the poll's tick fall due together.
+    OldTimer poll(2);
+    poll.onTimer = [&] {
+        if (port.inBufferCount() > 0)
+            read.append(port.input());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The window's other work ends on nonblocking descriptors too (the
+        // display connection, the timers): errno is often left at EAGAIN.
+        errno = EAGAIN;
+    };
+    poll.setEnabled(true);
+    ASSERT_TRUE(port.open());
+    for (unsigned round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<bool> done{false};
+        read.clear();
+        const test::Bursts bursts = test::MakeBursts(60, round + 1, 1, 9, 0, 15);
+        std::thread farEnd = test::AnswerInBursts(pty, bursts, &done);
+        WaitUntil([&] { return done.load() && read.size() >= bursts.all.size(); }, 10000);
+        farEnd.join();
+        WaitUntil([] { return false; }, 30);
+        EXPECT_EQ(read.toHex(' ').toStdString(), bursts.all.toHex(' ').toStdString());
+        ASSERT_TRUE(port.portOpen()) << reason.toStdString();
+    }
+    EXPECT_EQ(gone, 0) << reason.toStdString();
+}
+
+// A far end that stops reading: the line's buffer fills, writes that would
+// block are no failure, and once kMaxPending bytes wait, a write is refused
+// whole. The port stays open and every byte of every accepted write reaches
+// the far end, in order, once it reads again.
+TEST_F(SerialControlPty, FarEndThatStopsReadingLosesNothingAccepted)
+{
+    int gone = 0;
+    port.onGone = [&](const QString&) { ++gone; };
+    ASSERT_TRUE(port.open());
+    QByteArray accepted;
+    int refused = 0;
+    for (int i = 0; i < 100000 && refused < 3; ++i) {
+        const Bytes frame{uint8_t(i), uint8_t(i >> 8), 0x67, 0x00, 0x55};
+        switch (port.output(frame)) {
+        case SerialControl::Written::Sent:
+            accepted.append(ToQByteArray(frame));
+            break;
+        case SerialControl::Written::NoRoom:
+            ++refused;
+            EXPECT_GT(port.bytesPending() + qsizetype(frame.size()), SerialControl::kMaxPending);
+            break;
+        default:
+            FAIL() << "write " << i << ": " << port.lastError().toStdString();
+        }
+        if (i % 64 == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(refused, 3) << "the line never filled";
+    EXPECT_LE(port.bytesPending(), SerialControl::kMaxPending);
+    WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(port.portOpen());
+
+    QByteArray got;
+    WaitUntil([&] {
+        got.append(pty.readMasterNow());
+        return got.size() >= accepted.size();
+    }, 10000);
+    WaitUntil([] { return false; }, 50);
+    got.append(pty.readMasterNow());
+    EXPECT_EQ(got.size(), accepted.size());
+    EXPECT_TRUE(got == accepted);
+    EXPECT_EQ(port.bytesPending(), 0);
+    EXPECT_TRUE(port.portOpen());
+    EXPECT_EQ(gone, 0);
 }

@@ -165,6 +165,32 @@ TEST(DcWindowClosed, NothingIsSentLoggedOrCountedWhileThePortIsClosed)
     EXPECT_TRUE(fx.dialogs->shown.isEmpty());
 }
 
+// The reply-mode and last-character toggles turn only when their frame goes
+// out: with the port closed the drive hears nothing and the captions keep
+// showing what the next click sends.
+TEST(DcWindowClosed, TogglesTurnOnlyWhenTheirFrameGoesOut)
+{
+    DcFixture fx;
+    auto state = [&] {
+        return fx.text("Command111") + QLatin1Char('|') + fx.text("Command78") + QLatin1Char('|')
+            + QString::number(fx.f->LastChrModeFlag);
+    };
+    const QString initial = state();
+    ASSERT_EQ(initial, QStringLiteral("通讯不返回|LastChr|0"));
+    fx.click(QStringLiteral("Command111"));
+    fx.click(QStringLiteral("Command78"));
+    EXPECT_EQ(state(), initial);
+    EXPECT_TRUE(fx.dialogs->shown.isEmpty());
+
+    PtyPair pty;
+    ASSERT_TRUE(fx.openOn(pty.slavePath()));
+    fx.click(QStringLiteral("Command111"));
+    fx.click(QStringLiteral("Command78"));
+    EXPECT_EQ(state(), QStringLiteral("通讯有返回|NoLast|-1"));
+    EXPECT_EQ(pty.readMaster(2000).toHex(' '), QByteArray("01 51 02 80 80 c8 9c 01 51 02 01 80 a8 cc"));
+    fx.f->MSComm1->close();
+}
+
 TEST_F(DcSend, EntriesWithTheirDescriptions)
 {
     fx.click(QStringLiteral("Command12"));

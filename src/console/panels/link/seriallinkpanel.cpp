@@ -160,6 +160,11 @@ void ReportWriteFailure(PanelHost& f, const QString& reason)
     ClosedWithNotice(f, f.message(Msg::SerialWriteFailed).arg(reason));
 }
 
+void ReportOutputFull(PanelHost& f)
+{
+    f.dialogs().message(f.message(Msg::SerialOutputFull).arg(f.MSComm1->bytesPending()), f.edition().caption, MsgButtons::Ok);
+}
+
 void SerialLinkPanel::Command32_Click()
 {
     QString error;

@@ -28,6 +28,9 @@ void ReportOpenFailure(PanelHost& f, const QString& error);
 // panel shows it closed and the user is told why.
 void ReportPortGone(PanelHost& f, const QString& reason);
 void ReportWriteFailure(PanelHost& f, const QString& reason);
+// A request refused because the line has not yet taken what waits for it:
+// the port stays open, the user is told.
+void ReportOutputFull(PanelHost& f);
 
 class SerialLinkPanel : public LinkPanel {
     Q_OBJECT
