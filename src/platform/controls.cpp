@@ -55,6 +55,11 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items
     if (editable)
         c->setCompleter(nullptr);
     c->addItems(items);
+    // A text that is one of the items stands on that item, so that the arrow
+    // keys and the wheel move on to its neighbours.
+    const qsizetype at = items.indexOf(text);
+    if (at >= 0)
+        c->setCurrentIndex(int(at));
     if (editable)
         c->setEditText(text);
     else
