@@ -79,10 +79,13 @@ bool IsAscii(const QString& text)
 
 } // namespace
 
-std::vector<QByteArray> CodePage936Chars(const QString& text)
+namespace {
+
+// Each character of the text with its bytes in the code page ("?" for one
+// the code page lacks).
+template <class F>
+void ForEachCharCode(const QString& text, F&& f)
 {
-    std::vector<QByteArray> out;
-    out.reserve(size_t(text.size()));
     QStringEncoder encoder(kCodePageName, QStringEncoder::Flag::Stateless);
     ForEachChar(text, [&](QStringView ch) {
         QByteArray code;
@@ -92,9 +95,28 @@ std::vector<QByteArray> CodePage936Chars(const QString& text)
         }
         if (code.isEmpty() || code.size() > 2)
             code = QByteArrayLiteral("?");
-        out.push_back(code);
+        f(ch, code);
     });
+}
+
+} // namespace
+
+std::vector<QByteArray> CodePage936Chars(const QString& text)
+{
+    std::vector<QByteArray> out;
+    out.reserve(size_t(text.size()));
+    ForEachCharCode(text, [&](QStringView, const QByteArray& code) { out.push_back(code); });
     return out;
+}
+
+std::optional<CodePageChar> FirstDoubleByteChar(const QString& text)
+{
+    std::optional<CodePageChar> first;
+    ForEachCharCode(text, [&](QStringView ch, const QByteArray& code) {
+        if (!first && code.size() != 1)
+            first = CodePageChar{ch.toString(), code};
+    });
+    return first;
 }
 
 QByteArray ToCodePage936(const QString& text)

@@ -34,4 +34,13 @@ QString BytesAsAnsiChars(ByteView bytes);
 // its substitute "?" (3F hex), as in ToCodePage936.
 std::optional<Bytes> SingleByteChars(const QString& text);
 
+// The first character of the text that is no single-byte character of the
+// code page (a Chinese character, or "é", which is A8 A6 there), with its
+// bytes; nullopt when SingleByteChars takes the whole text.
+struct CodePageChar {
+    QString character;
+    QByteArray code;
+};
+std::optional<CodePageChar> FirstDoubleByteChar(const QString& text);
+
 } // namespace koriva

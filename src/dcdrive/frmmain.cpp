@@ -6,6 +6,7 @@
 #include "platform/aboutpage.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/panelwidgets.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
 #include "platform/toolwindow.h"
@@ -158,12 +159,15 @@ QWidget* FrmMain::buildWorkPage()
     auto* foot = new QHBoxLayout;
     Label72 = MakeLabel(page, "Label72",
                         QStringLiteral("下载通讯协议和具体说明书，请到KORIVA数控网站，或咨询KORIVA数控的工作人员。"));
-    Label31 = MakeLabel(page, "Label31", edition_.versionText);
+    // The language box stands in the blanks of the language and version
+    // line, right after its caption.
     Combo10 = MakeCombo(page, "Combo10", {QStringLiteral("中文")}, QStringLiteral("中文"), false, 5);
+    auto* label31 = new GapLabel(page, "Label31", edition_.versionText);
+    label31->embed({Combo10});
+    Label31 = label31;
     foot->addWidget(Label72);
     foot->addStretch(1);
     foot->addWidget(Label31);
-    foot->addWidget(Combo10);
     v->addLayout(foot);
 
     // The command list's popup menu of the old window: nothing pops it up.

@@ -4,6 +4,9 @@
 #include "platform/tcplink.h"
 #include "simdrive.h"
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -73,6 +76,24 @@ QString Ascii(const char* frame)
 {
     const QByteArray b(frame);
     return FormatHexLine(ByteView(reinterpret_cast<const uint8_t*>(b.constData()), size_t(b.size())));
+}
+
+void ExpectLanguageBoxAfterItsCaption(QWidget& window, const QString& versionTail)
+{
+    window.show();
+    QApplication::processEvents();
+    auto* label = window.findChild<QLabel*>(QStringLiteral("Label31"));
+    auto* box = window.findChild<QComboBox*>(QStringLiteral("Combo10"));
+    ASSERT_TRUE(label && box);
+    const QFontMetrics fm = label->fontMetrics();
+    const int captionEnd = fm.horizontalAdvance(QStringLiteral("语言(Language):"));
+    const QPoint at = label->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
+    EXPECT_GE(at.x(), captionEnd);
+    EXPECT_LE(at.x(), captionEnd + fm.horizontalAdvance(QLatin1Char(' ')) + 4);
+    EXPECT_LE(at.x() + box->width() + fm.horizontalAdvance(versionTail), label->width() + 8)
+        << "the version text follows the box";
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("语言(Language):                     Version")));
+    EXPECT_TRUE(label->text().endsWith(versionTail));
 }
 
 } // namespace koriva::test

@@ -49,6 +49,11 @@ struct ConsoleFixture : WindowFixture {
     QStringList listLines() const;
 };
 
+// "语言(Language):", the box, then the version text: the caption's blank run
+// in Label31 holds the box Combo10, so nothing stands between the caption
+// and its box, and the version text (ending in `versionTail`) follows it.
+void ExpectLanguageBoxAfterItsCaption(QWidget& window, const QString& versionTail);
+
 // The HexLine of a text's characters: what a list line or the send log holds
 // for an ASCII frame written as text (":012000DF\r\n").
 QString Ascii(const char* frame);

@@ -157,23 +157,9 @@ TEST(ConsoleWindow, EditionsDifferOnlyInWhatTheirValueSays)
 
 TEST(ConsoleWindow, LanguageBoxStandsRightAfterItsCaption)
 {
-    // "语言(Language):", the box, then the version text: the caption's blank
-    // run holds the box, so nothing stands between the caption and its box.
-    for (const Edition& e : {NetCnEdition(), SerialCn636Edition()}) {
+    for (const auto& [e, version] : {std::pair{NetCnEdition(), "Version 6.33"}, std::pair{SerialCn636Edition(), "Version 6.36"}}) {
         ConsoleFixture t(e);
-        t.f->show();
-        QApplication::processEvents();
-        auto* label = t.f->control<QLabel>(QStringLiteral("Label31"));
-        auto* box = t.f->control<QComboBox>(QStringLiteral("Combo10"));
-        ASSERT_TRUE(label && box);
-        const QFontMetrics fm = label->fontMetrics();
-        const int captionEnd = fm.horizontalAdvance(QStringLiteral("语言(Language):"));
-        const QPoint at = label->mapFromGlobal(box->mapToGlobal(QPoint(0, 0)));
-        EXPECT_GE(at.x(), captionEnd);
-        EXPECT_LE(at.x(), captionEnd + fm.horizontalAdvance(QLatin1Char(' ')) + 4);
-        EXPECT_LE(at.x() + box->width() + fm.horizontalAdvance(QStringLiteral("Version 6.36")), label->width() + 8)
-            << "the version text follows the box";
-        EXPECT_TRUE(label->text().startsWith(QStringLiteral("语言(Language):                     Version")));
+        test::ExpectLanguageBoxAfterItsCaption(*t.f, QLatin1String(version));
     }
 }
 

@@ -304,7 +304,7 @@ TEST(EnglishTools, HexAndStringSendersSpeakEnglish)
     t.click(QStringLiteral("Command37"));
     ASSERT_EQ(t.dialogs->shown.size(), 2);
     EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("HEX is empty,the command is not sent!"));
-    EXPECT_EQ(t.dialogs->shown[1].text, QStringLiteral("The string has double byte characters,the command is not sent!"));
+    EXPECT_EQ(t.dialogs->shown[1].text, QStringLiteral("The character \"中\" of the string is a double byte character in code page 936 (D6 D0),the command is not sent!"));
     for (const auto& box : t.dialogs->shown)
         EXPECT_EQ(box.title, kSystemPrompts);
     EXPECT_TRUE(t.f->RichTextBox2->text().isEmpty());

@@ -112,12 +112,14 @@ TEST(RawTools, StringTool)
     t.click(QStringLiteral("Command37"));
     EXPECT_EQ(t.sentHexLines().size(), 1);
 
-    // A character that is no single byte: a message, nothing sent.
+    // A character that is no single byte: a message naming it and its
+    // bytes, nothing sent.
     t.type(QStringLiteral("Text5"), QStringLiteral("A中"));
     t.click(QStringLiteral("Command37"));
     EXPECT_EQ(t.sentHexLines().size(), 1);
     ASSERT_EQ(t.dialogs->shown.size(), 1);
     EXPECT_EQ(t.dialogs->shown[0].title, kSystemTitle);
+    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("字符串中的“中”在代码页936中是双字节字符（D6 D0），无法逐字节发送，命令未发送。"));
     EXPECT_TRUE(t.listLines().isEmpty());
 }
 

@@ -177,7 +177,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::SearchNone, "没有发现在线设备，请转换COM口重新测试！"},
     {Msg::HexEmptyNotSent, "16进制内容为空，命令未发送。"},
     {Msg::HexEmptyNoCrc, "16进制内容为空，无法计算校验码。"},
-    {Msg::StringNotSingleByte, "字符串中含有汉字等双字节字符，无法逐字节发送，命令未发送。"},
+    {Msg::StringNotSingleByte, "字符串中的“%1”在代码页936中是双字节字符（%2），无法逐字节发送，命令未发送。"},
     {Msg::IntervalOutOfRange, "时间间隔超出范围,请设置0-65535之间的毫秒数"},
     {Msg::OpenTitle, "打开文件"},
     {Msg::OpenFilter, "txt文件(*.txt)|*.txt|所有文件(*.*)|*.*||"},

@@ -177,7 +177,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::SearchNone, "Did not find online equipment, please convert the COM port test again!"},
     {Msg::HexEmptyNotSent, "HEX is empty,the command is not sent!"},
     {Msg::HexEmptyNoCrc, "HEX is empty,no CRC!"},
-    {Msg::StringNotSingleByte, "The string has double byte characters,the command is not sent!"},
+    {Msg::StringNotSingleByte, "The character \"%1\" of the string is a double byte character in code page 936 (%2),the command is not sent!"},
     {Msg::IntervalOutOfRange, "Delay out of range,please set in 0 to 65535 MS"},
     {Msg::OpenTitle, "Open file..."},
     {Msg::OpenFilter, "txt file(*.txt)|*.txt|all file(*.*)|*.*||"},

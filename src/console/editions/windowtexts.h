@@ -47,7 +47,7 @@ enum class Msg {
     SearchNone,
     HexEmptyNotSent,
     HexEmptyNoCrc,
-    StringNotSingleByte,
+    StringNotSingleByte,     // %1 the character, %2 its bytes in code page 936
     IntervalOutOfRange,
     OpenTitle,
     OpenFilter,

@@ -242,6 +242,17 @@ TEST_F(DcControls, RawFrameAndChecksumTools)
     EXPECT_EQ(onLine(), QStringLiteral("41 42"));
     fx.click(QStringLiteral("Command5"));
     EXPECT_EQ(fx.text("Text1"), QStringLiteral("41 42 "));
+    // A letter that code page 936 holds in two bytes is refused by name; one
+    // it lacks goes out as its substitute "?".
+    fx.type(QStringLiteral("Text5"), QStringLiteral("caf\u00E9"));
+    fx.click(QStringLiteral("Command37"));
+    EXPECT_EQ(onLine(), QString());
+    ASSERT_EQ(fx.dialogs->shown.size(), 1);
+    EXPECT_EQ(fx.dialogs->shown[0].text, QStringLiteral("字符串中的“\u00E9”在代码页936中是双字节字符（A8 A6），无法逐字节发送，命令未发送。"));
+    fx.dialogs->shown.clear();
+    fx.type(QStringLiteral("Text5"), QStringLiteral("\u00F6"));
+    fx.click(QStringLiteral("Command37"));
+    EXPECT_EQ(onLine(), QStringLiteral("3F"));
 
     fx.click(QStringLiteral("Command6"));
     EXPECT_TRUE(f.RichTextBox2->text().isEmpty());

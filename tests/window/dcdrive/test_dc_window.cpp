@@ -165,6 +165,12 @@ TEST(DcWindowClosed, NothingIsSentLoggedOrCountedWhileThePortIsClosed)
     EXPECT_TRUE(fx.dialogs->shown.isEmpty());
 }
 
+TEST(DcWindow, LanguageBoxStandsRightAfterItsCaption)
+{
+    DcFixture fx;
+    ExpectLanguageBoxAfterItsCaption(*fx.f, QStringLiteral("Version 1.2 for DC MOTION DRIVER"));
+}
+
 // The reply-mode and last-character toggles turn only when their frame goes
 // out: with the port closed the drive hears nothing and the captions keep
 // showing what the next click sends.

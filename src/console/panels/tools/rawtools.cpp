@@ -230,8 +230,12 @@ bool RawTools::Command37_Click()
     }
     const std::optional<Bytes> bytes = SingleByteChars(text);
     if (!bytes) {
-        f_.dialogs().message(f_.message(Msg::StringNotSingleByte), f_.systemTitle(),
-            MsgButtons::Ok);
+        // Name the character and its bytes: a letter such as "é" is two bytes
+        // in the code page too, which the user may not expect.
+        const std::optional<CodePageChar> wide = FirstDoubleByteChar(text);
+        const QString character = wide ? wide->character : QString();
+        const QString code = wide ? FormatHexLine(ToBytes(wide->code)).trimmed() : QString();
+        f_.dialogs().message(f_.message(Msg::StringNotSingleByte).arg(character, code), f_.systemTitle(), MsgButtons::Ok);
         return false;
     }
     f_.SendComm(*bytes);
