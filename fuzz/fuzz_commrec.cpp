@@ -3,8 +3,8 @@
 // window, and the serial receive poll over a pseudo-terminal in the serial
 // window. Arrivals may be stretched to near and above 32767 bytes, the limit
 // of the reply path's 16-bit count. Nothing may crash, no byte may be lost or
-// counted twice, and while ASCII framing is chosen a batch that is no text
-// frame may change no box or lamp. The console's CommRec and the DC drive
+// counted twice, and under either framing choice a batch of text that is not
+// complete frames may change no box or lamp. The console's CommRec and the DC drive
 // setup tool's also take the bytes with any count: nothing may read past the
 // bytes handed over.
 //
@@ -23,6 +23,7 @@
 #include "platform/serialcontrol.h"
 #include "platform/tcplink.h"
 #include "protocol/commandset.h"
+#include "protocol/replydecoder.h"
 #include "support/ptypair.h"
 #include "support/simdrive.h"
 #include <QAbstractButton>
@@ -124,7 +125,7 @@ QByteArray Stretch(const uint8_t* data, size_t size, uint8_t flags, uint8_t fine
     return out;
 }
 
-void CheckNetwork(Rig& r, const QByteArray& bytes, bool asciiFraming)
+void CheckNetwork(Rig& r, const QByteArray& bytes)
 {
     FrmMain& f = r.net;
     TakeCounted(f);
@@ -138,8 +139,9 @@ void CheckNetwork(Rig& r, const QByteArray& bytes, bool asciiFraming)
     const qsizetype lastPiece = (bytes.size() - 1) % 32767 + 1;
     if (TakeCounted(f) != lastPiece)
         std::abort();
-    if (asciiFraming && !bytes.startsWith(':') && bytes.size() <= 32767 && DecoderView(f) != before)
-        std::abort();   // no text frame: nothing but the dumps
+    const bool pieces = ForEachReply(ToBytes(bytes), [](ByteView, bool) {}) == BatchForm::TextPieces;
+    if (pieces && bytes.size() <= 32767 && DecoderView(f) != before)
+        std::abort();   // text but no complete frames: nothing but the dumps
 
     // Through the socket, in whatever pieces the connection makes of it.
     r.arrived = 0;
@@ -200,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     r.net.CommRec(batch, count);
     r.dc.CommRec(batch, count);
 
-    CheckNetwork(r, bytes, asciiFraming);
+    CheckNetwork(r, bytes);
     CheckSerial(r, bytes);
     r.dialogs->shown.clear();
     return 0;

@@ -27,16 +27,21 @@ int DigitValue(char16_t c, int base)
     return d < base ? d : -1;
 }
 
-// "&H..." or "&O..." after the prefix: up to 16 bits a signed 16-bit value,
-// up to 32 bits a signed 32-bit value, beyond that unreadable.
+// "&H..." or "&O..." after the prefix. The number of digits decides, leading
+// zeros counted: up to four hex digits, or up to six octal digits whose value
+// fits 16 bits, form a signed 16-bit value; more digits (or a larger octal
+// value) a signed 32-bit value; beyond 32 bits the number is unreadable.
 double ReadRadixNumber(const std::u16string& s, size_t pos, int base)
 {
+    const size_t shortDigits = base == 16 ? 4 : 6;
     uint64_t value = 0;
+    size_t digits = 0;
     bool tooLarge = false;
     for (; pos < s.size(); ++pos) {
         const int d = DigitValue(s[pos], base);
         if (d < 0)
             break;
+        ++digits;
         value = value * uint64_t(base) + uint64_t(d);
         if (value > 0xFFFFFFFFull) {
             tooLarge = true;
@@ -45,7 +50,7 @@ double ReadRadixNumber(const std::u16string& s, size_t pos, int base)
     }
     if (tooLarge)
         return kInfinity;
-    if (value <= 0xFFFF)
+    if (digits <= shortDigits && value <= 0xFFFF)
         return double(int16_t(uint16_t(value)));
     return double(int32_t(uint32_t(value)));
 }

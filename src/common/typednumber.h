@@ -8,9 +8,12 @@ namespace koriva {
 
 // Blanks, tabs and line feeds are ignored wherever they stand. Decimal with
 // optional sign, fraction and exponent (E or e), unless the text starts with
-// "&H"/"&h" (hexadecimal) or "&O"/"&o" (octal). A hex or octal number of up
-// to 16 bits is a signed 16-bit value ("&HFFFF" = -1), a longer one a signed
-// 32-bit value. Reading stops at the first character that cannot continue the
+// "&H"/"&h" (hexadecimal) or "&O"/"&o" (octal). The number of digits decides,
+// leading zeros counted: up to four hex digits are a signed 16-bit value
+// ("&HFFFF" = -1), five or more a signed 32-bit value ("&H0FFFF" = 65535);
+// up to six octal digits whose value fits 16 bits are a signed 16-bit value
+// ("&O177777" = -1), more digits or a larger value a signed 32-bit value.
+// Reading stops at the first character that cannot continue the
 // number; no digits give 0. A number too large to be read at all (more than
 // 32 bits of hex/octal, a decimal beyond the double range) gives infinity,
 // which every conversion below refuses.

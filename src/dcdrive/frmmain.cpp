@@ -328,7 +328,7 @@ void FrmMain::CommRec(const Bytes& recData, int count)
     // Never beyond the bytes really handed over, whatever the count says.
     const size_t n = size_t(std::clamp<long long>(count, 0, (long long)recData.size()));
     const ByteView batch(recData.data(), n);
-    LogReceivedBatch(*this, kLogLimit, DecodeDcReply(batch, IsRtuFramingText(Combo7->currentText())), n);
+    LogReceivedBatch(*this, kLogLimit, DecodeDcReply(batch), n);
 }
 
 // ---------------------------------------------------------------- other handlers

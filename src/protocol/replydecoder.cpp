@@ -7,6 +7,7 @@
 #include "protocol/commandset.h"
 #include "common/colours.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace koriva {
@@ -192,16 +193,31 @@ Bytes DecodeAsciiFrame(ByteView frame)
     return bytes;
 }
 
+BatchForm ForEachReply(ByteView batch, const std::function<void(ByteView reply, bool textFrame)>& decode)
+{
+    const auto textCharacter = [](uint8_t c) { return c == ':' || c == '\r' || c == '\n' || HexDigitValue(c) >= 0; };
+    if (!std::all_of(batch.begin(), batch.end(), textCharacter)) {
+        decode(batch, false);
+        return BatchForm::Binary;
+    }
+    // Complete frames only when they take up every character of the batch.
+    const std::vector<Bytes> frames = ReadTextFrames(batch);
+    size_t characters = 0;
+    for (const Bytes& frame : frames)
+        characters += 2 * frame.size() + 3;
+    if (frames.empty() || characters != batch.size())
+        return BatchForm::TextPieces;
+    for (const Bytes& frame : frames)
+        decode(ByteView(frame.data(), frame.size()), true);
+    return BatchForm::TextFrames;
+}
+
 ReplyView DecodeReply(ByteView batch, const DecoderOptions& options)
 {
     ReplyView view;
-    if (!batch.empty() && batch[0] == ':') {
-        // Text: each complete frame by the bytes it carries, one LRC byte last.
-        for (const Bytes& carried : ReadTextFrames(batch))
-            DecodeOne(view, ReplyBytes{ByteView(carried.data(), carried.size()), 1}, options);
-    } else if (!options.asciiFraming) {
-        DecodeOne(view, ReplyBytes{batch, 2}, options);
-    }
+    ForEachReply(batch, [&](ByteView reply, bool textFrame) {
+        DecodeOne(view, ReplyBytes{reply, textFrame ? size_t(1) : size_t(2)}, options);
+    });
     view.hexLine = QStringLiteral("RecHex:") + FormatHexLine(batch) + QStringLiteral("\n");
     view.ascLine = QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QStringLiteral("\n");
     return view;

@@ -3,6 +3,7 @@
 #include "common/bytes.h"
 #include "common/language.h"
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace koriva {
@@ -31,25 +32,33 @@ struct DecoderOptions {
     bool motionLegend = false;
     // The language of the description lines and of the legend.
     Language language = Language::Chinese;
-    // The framing selector asks for ASCII frames: a batch that does not begin
-    // with ":" is then the tail of a frame split over two arrivals.
-    bool asciiFraming = false;
 };
+
+// What a received batch is, by one rule for every drive, whatever the
+// framing selector holds.
+enum class BatchForm {
+    TextFrames,   // nothing but complete text frames: ":", pairs of hex digits, CR LF
+    TextPieces,   // only characters a text frame holds (":", hex digits, CR, LF),
+                  // yet not complete frames: cut short, odd digits, a tail
+    Binary,       // anything else: one reply, byte 1 its function code
+};
+
+// Hands each reply of a batch to `decode`, in order, and says what the batch
+// is: every frame of a TextFrames batch (`textFrame` true: the bytes the
+// frame carries, address to its one LRC byte, the LRC not checked); the
+// Binary batch itself, as it came (`textFrame` false: the CRC bytes last, if
+// it has them); nothing of TextPieces, whose characters are never read as
+// reply bytes.
+BatchForm ForEachReply(ByteView batch, const std::function<void(ByteView reply, bool textFrame)>& decode);
 
 // The legend of the motion lamps for a standing or a moving motor.
 QString MotionLegend(bool standing, Language language);
 
 // Decodes one batch exactly as handed over (the caller has already limited it
-// to the bytes it really holds); the dumps always show the raw bytes.
-// - A batch that begins with ":" is text: each complete frame in it (":",
-//   pairs of hex digits, CR LF) is dispatched on the function code it carries,
-//   its values read at the same positions as in RTU, its LRC not checked (as
-//   the CRC of an RTU reply is not). An incomplete frame, an odd number of
-//   digits or a character that is no hex digit adds nothing; the characters
-//   are never read as reply bytes.
-// - Any other batch is read by its raw bytes, byte 1 being the function code
-//   (fewer than 3 bytes: dumps only), unless `asciiFraming` is set: then it is
-//   the tail of a split text frame and gets the dumps only.
+// to the bytes it really holds); the dumps always show the raw bytes. Each
+// reply of the batch (ForEachReply) is dispatched on its function code, a
+// text frame's values read at the same positions as in RTU; a reply of fewer
+// than 3 bytes gets the dumps only.
 ReplyView DecodeReply(ByteView batch, const DecoderOptions& options = {});
 
 // The frames of a text batch, in order: the bytes each complete frame carries

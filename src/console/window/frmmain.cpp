@@ -362,7 +362,6 @@ void FrmMain::CommRec(const Bytes& recData, int count)
         DecoderOptions opt;
         opt.motionLegend = edition_.display == ReplyDisplay::DecodeWithLegend;
         opt.language = edition_.language;
-        opt.asciiFraming = !IsRtuFramingText(Combo7->currentText());
         view = DecodeReply(batch, opt);
     }
     LogReceivedBatch(*this, kLogLimit, view, n);

@@ -55,16 +55,6 @@ void DecodeOne(ReplyView& view, ByteView b)
     view.descriptionLine.prepend(line + kLineEnd);
 }
 
-// Each complete text frame of a batch by the code it carries, its LRC byte
-// left out and not checked (as the CRC of an RTU reply is not); the console's
-// rule, so that both tools read a text reply alike.
-void DecodeAsciiBatch(ReplyView& view, ByteView batch)
-{
-    for (const Bytes& carried : ReadTextFrames(batch))
-        if (!carried.empty())
-            DecodeOne(view, ByteView(carried).first(carried.size() - 1));
-}
-
 } // namespace
 
 uint32_t AlarmOrMotionLamp(uint8_t value)
@@ -77,13 +67,14 @@ uint32_t PsInputLamp(uint8_t value)
     return value == 1 ? kWindowTextColour : kRedColour;
 }
 
-ReplyView DecodeDcReply(ByteView batch, bool rtuFraming)
+ReplyView DecodeDcReply(ByteView batch)
 {
     ReplyView view;
-    if (!batch.empty() && batch[0] == ':')
-        DecodeAsciiBatch(view, batch);
-    else if (rtuFraming)
-        DecodeOne(view, batch);
+    // The console's rule, so that both tools read a reply alike. A text
+    // frame's LRC byte is left out: the length tests count data bytes only.
+    ForEachReply(batch, [&view](ByteView reply, bool textFrame) {
+        DecodeOne(view, textFrame && !reply.empty() ? reply.first(reply.size() - 1) : reply);
+    });
     view.hexLine = QStringLiteral("RecHex:") + FormatHexLine(batch) + QLatin1Char('\n');
     view.ascLine = QStringLiteral("RecAsc:") + BytesAsAnsiChars(batch) + QLatin1Char('\n');
     return view;

@@ -6,15 +6,13 @@
 
 namespace koriva::dcdrive {
 
-// `rtuFraming`: the framing selector reads exactly "Modbus RTU".
-// - A batch that begins with ":" is read as ASCII frames, each decoded by
-//   the function code it carries.
-// - Any other batch while the selector asks for ASCII is shown as its dump
-//   lines only (its byte 1 is no function code).
-// - Otherwise a batch of three or more bytes is decoded by its byte 1.
-// A reply too short for its value (a baud-rate reply without byte 3) shows
-// no description; a status reply too short for its lamps keeps them.
-ReplyView DecodeDcReply(ByteView batch, bool rtuFraming);
+// Each reply of the batch (ForEachReply: every complete text frame, or a
+// binary batch of three or more bytes) is decoded by its function code,
+// whatever the framing selector holds; text that is not complete frames
+// shows as its dump lines only. A reply too short for its value (a baud-rate
+// reply without byte 3) shows no description; a status reply too short for
+// its lamps keeps them.
+ReplyView DecodeDcReply(ByteView batch);
 
 // The lamps' colours: the alarm and motion lamps are in the window-text
 // colour for 00, red otherwise; a PS lamp for 01, red otherwise.

@@ -49,7 +49,8 @@ TEST(TypedNumberTest, ReadTypedNumber)
         {QStringLiteral("."), 0},
         {QStringLiteral("--5"), 0},
         {QStringLiteral("e5"), 0},
-        // Hexadecimal and octal: up to 16 bits signed 16-bit, then signed 32-bit.
+        // Hexadecimal: the digit count decides, leading zeros counted: up to
+        // four digits a signed 16-bit value, more a signed 32-bit one.
         {QStringLiteral("&HFFFF"), -1},
         {QStringLiteral("&HFF"), 255},
         {QStringLiteral("&h10"), 16},
@@ -60,17 +61,33 @@ TEST(TypedNumberTest, ReadTypedNumber)
         {QStringLiteral("&H7FFFFFFF"), 2147483647},
         {QStringLiteral("&H80000000"), -2147483648.0},
         {QStringLiteral("&HFFFFFFFF"), -1},
-        {QStringLiteral("&H00000000FFFF"), -1},           // leading zeros add no bits
+        {QStringLiteral("&H0FFFF"), 65535},
+        {QStringLiteral("&H0000FFFF"), 65535},
+        {QStringLiteral("&h0ffff"), 65535},
+        {QStringLiteral("& H 0 F F F F"), 65535},
+        {QStringLiteral("&H08000"), 32768},
+        {QStringLiteral("&H0000"), 0},
+        {QStringLiteral("&H00001"), 1},
+        {QStringLiteral("&H00000000FFFF"), 65535},        // leading zeros count as digits
         {QStringLiteral("&H1G"), 1},
         {QStringLiteral("&H"), 0},
         {QStringLiteral("&HG"), 0},
         {QStringLiteral("&"), 0},
         {QStringLiteral("&X1"), 0},
         {QStringLiteral("-&H10"), 0},
+        // Octal: up to six digits whose value fits 16 bits a signed 16-bit
+        // value; more digits, leading zeros counted, or a larger value a
+        // signed 32-bit one.
         {QStringLiteral("&O17"), 15},
         {QStringLiteral("&o177777"), -1},
+        {QStringLiteral("&O100000"), -32768},
+        {QStringLiteral("&O0177777"), 65535},
+        {QStringLiteral("&O00177777"), 65535},
+        {QStringLiteral("&O0100000"), 32768},
         {QStringLiteral("&O200000"), 65536},
+        {QStringLiteral("&O777777"), 262143},
         {QStringLiteral("&O37777777777"), -1},
+        {QStringLiteral("&O0037777777777"), -1},
         {QStringLiteral("&O8"), 0},
         {QStringLiteral("&O78"), 7},
         // Too large to be read at all.

@@ -174,8 +174,7 @@ TEST(EnglishReplies, ShortBatchesAndUnknownCodesGetTheDumpsOnly)
 
 TEST(EnglishReplies, TextFramesAreDescribedInEnglishToo)
 {
-    DecoderOptions o = English();
-    o.asciiFraming = true;
+    const DecoderOptions o = English();
     const QByteArray text(":012100DE\r\n:0123010CCF\r\n");
     const ReplyView v = DecodeReply(ByteView(reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size())), o);
     EXPECT_EQ(v.descriptionLine, QStringLiteral("The baud rate setting = 115200 12\n\rThe current address is: 1\n\r"));

@@ -404,49 +404,51 @@ TEST(ReplyDecoder, TextFrameIsReadByItsRealCodeWhateverItsLrc)
     EXPECT_EQ(WriteTo(DecodeReply(Chars(":102100\r\n")), "Text7"), " 16");
 }
 
-TEST(ReplyDecoder, TextThatIsNoWholeFrameGetsTheDumpsOnly)
+TEST(ReplyDecoder, TextThatIsNoWholeFramesGetsTheDumpsOnly)
 {
-    const char* broken[] = {
+    // Only characters a text frame holds, yet no complete frames.
+    const char* pieces[] = {
         ":0126040000271093",         // cut before CR LF
         ":0126040000271093\r",       // cut between CR and LF
         ":01260400002710",           // the first half of a split reply
         ":012604000027109\r\n",      // odd number of digits
-        ":01260400G027109E\r\n",     // a character that is no hex digit
-        ":0126 040000271093\r\n",    // a blank
         ":0126040000271093\n",       // no CR
         ":",
-        ":\r\n",                     // no bytes
-        ":0126\r\n",                  // two bytes: no code to dispatch on
+        "0000271093\r\n",            // the second half of a split reply
+        "2604000027\r\n",
+        "3\r\n",
+        "\r\n",
+        "0121",
+        ":012100DE\r\n:0137040000",   // a whole frame and the first half of the next
+        ":012\r\n:012100DE\r\n",      // a broken frame before a whole one
     };
-    for (const char* text : broken) {
-        for (bool asciiFraming : {false, true}) {
-            DecoderOptions o;
-            o.asciiFraming = asciiFraming;
-            const ReplyView v = DecodeReply(Chars(text), o);
-            EXPECT_TRUE(v.descriptionLine.isEmpty()) << text;
-            EXPECT_TRUE(v.writes.empty()) << text;
-            EXPECT_TRUE(v.lamps.empty()) << text;
-            EXPECT_TRUE(v.hexLine.startsWith(QStringLiteral("RecHex:3A "))) << text;
-        }
+    for (const char* text : pieces) {
+        const ReplyView v = DecodeReply(Chars(text));
+        EXPECT_TRUE(v.descriptionLine.isEmpty()) << text;
+        EXPECT_TRUE(v.writes.empty()) << text;
+        EXPECT_TRUE(v.lamps.empty()) << text;
+        EXPECT_EQ(v.hexLine, QStringLiteral("RecHex:") + FormatHexLineForTest(Chars(text)) + QStringLiteral("\n")) << text;
+        EXPECT_TRUE(v.ascLine.startsWith(QStringLiteral("RecAsc:"))) << text;
     }
+    // Complete frames that carry too few bytes for a code: nothing to dispatch on.
+    for (const char* text : {":\r\n", ":0126\r\n"})
+        EXPECT_TRUE(DecodeReply(Chars(text)).descriptionLine.isEmpty()) << text;
 }
 
-TEST(ReplyDecoder, TailOfASplitTextFrameGetsTheDumpsOnly)
+TEST(ReplyDecoder, AnyOtherBatchIsReadByItsByte1)
 {
-    // The second half of ":0126040000271093" CR LF, while ASCII framing is chosen.
-    DecoderOptions ascii;
-    ascii.asciiFraming = true;
-    for (const char* tail : {"0000271093\r\n", "2604000027\r\n", "3\r\n", "\r\n", "0121"}) {
-        const ReplyView v = DecodeReply(Chars(tail), ascii);
-        EXPECT_TRUE(v.descriptionLine.isEmpty()) << tail;
-        EXPECT_TRUE(v.writes.empty()) << tail;
-        EXPECT_FALSE(v.hexLine.isEmpty()) << tail;
-        EXPECT_FALSE(v.ascLine.isEmpty()) << tail;
+    // A drive at address 58 (3A hex, ":") answering in RTU.
+    const ReplyView drive58 = DecodeReply(Rtu({0x3A, 0x58, 0x04, 0x00, 0x00, 0x00, 0x2A}));
+    EXPECT_EQ(drive58.descriptionLine, Line("查询闭环绝对位置:"));
+    EXPECT_EQ(WriteTo(drive58, "Text37"), " 42");
+    EXPECT_EQ(WriteTo(DecodeReply(Bytes{0x3A, 0x21, 0x00}), "Text7"), " 58");
+    // A character no text frame holds (a "G", a blank) makes the batch binary:
+    // byte 1 is the "0" of the address, 30 hex, the homing-speed query.
+    for (const char* text : {":01260400G027109E\r\n", ":0126 040000271093\r\n"}) {
+        const ReplyView v = DecodeReply(Chars(text));
+        EXPECT_EQ(v.descriptionLine, Line("查询归零运动速度:")) << text;
+        ASSERT_TRUE(WriteTo(v, "Text28").has_value()) << text;
     }
-    // An RTU reply while ASCII framing is chosen is no text either: dumps only.
-    EXPECT_TRUE(DecodeReply(Rtu({0x01, 0x37, 0x04, 0x00, 0x00, 0x00, 0x05}), ascii).writes.empty());
-    // With RTU framing the same bytes are an RTU reply.
-    EXPECT_EQ(WriteTo(DecodeReply(Rtu({0x01, 0x37, 0x04, 0x00, 0x00, 0x00, 0x05})), "Text18"), " 5");
 }
 
 TEST(ReplyDecoder, EveryWholeTextFrameOfABatchIsDecoded)
@@ -456,16 +458,8 @@ TEST(ReplyDecoder, EveryWholeTextFrameOfABatchIsDecoded)
     EXPECT_EQ(two.descriptionLine, Line("查询运动绝对位置:") + Line("查询运动初速度:"));
     EXPECT_EQ(WriteTo(two, "Text27"), " 10000");
     EXPECT_EQ(WriteTo(two, "Text18"), " 10");
-
-    // A whole frame followed by the first half of the next: the half adds nothing.
-    const ReplyView whole = DecodeReply(Chars(":012100DE\r\n:0137040000"));
-    EXPECT_EQ(whole.descriptionLine, Line("查询设备地址:当前地址为 1"));
-    EXPECT_EQ(whole.writes.size(), 1u);
-
-    // A broken frame before a whole one: the broken one adds nothing.
-    const ReplyView after = DecodeReply(Chars(":0126G4\r\n:012100DE\r\n"));
-    EXPECT_EQ(after.descriptionLine, Line("查询设备地址:当前地址为 1"));
-    EXPECT_EQ(after.writes.size(), 1u);
+    // A text frame from drive 58 is no different.
+    EXPECT_EQ(WriteTo(DecodeReply(Ascii({0x3A, 0x58, 0x04, 0x00, 0x00, 0x00, 0x2A})), "Text37"), " 42");
 }
 
 TEST(ReplyDecoder, ReadTextFrames)
