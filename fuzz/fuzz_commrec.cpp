@@ -1,7 +1,8 @@
 // Replies on the console's real receive paths: the TCP data arrival (as the
 // TCP control raises it, and through a real loopback socket) in the network
-// window, and the serial receive poll over a pseudo-terminal in the serial
-// window. Arrivals may be stretched to near and above 32767 bytes, the limit
+// window, the serial receive poll over a pseudo-terminal in the serial
+// window, and the DC drive setup tool's serial receive event over another
+// pseudo-terminal. Arrivals may be stretched to near and above 32767 bytes, the limit
 // of the reply path's 16-bit count. Nothing may crash, no byte may be lost or
 // counted twice, and under either framing choice a batch of text that is not
 // complete frames may change no box or lamp. The console's CommRec and the DC drive
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
@@ -41,6 +43,20 @@ namespace {
 
 using namespace koriva;
 
+void Click(PanelHost& f, const char* button)
+{
+    if (auto* b = f.control<QAbstractButton>(QLatin1String(button)))
+        b->click();
+}
+
+// Bytes counted since the receive log was last cleared by its button.
+qsizetype TakeCounted(PanelHost& f)
+{
+    const qsizetype n = f.textOf(QStringLiteral("Label45")).toLongLong();
+    Click(f, "Command36");
+    return n;
+}
+
 struct Rig {
     std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
     FrmMain net{NetCnEdition(), dialogs};
@@ -49,7 +65,9 @@ struct Rig {
     QTcpServer server;
     QTcpSocket* peer = nullptr;   // the drive's end of the connection
     PtyPair pty;
+    PtyPair dcPty;
     qsizetype arrived = 0;        // bytes the network window's arrivals carried
+    qsizetype dcCounted = 0;      // bytes the DC tool's receive events counted
 
     Rig()
     {
@@ -69,13 +87,26 @@ struct Rig {
             arrival(d);
         };
 
-        // The serial window on the slave side of a pseudo-terminal.
+        // The serial window on the slave side of a pseudo-terminal, the DC
+        // tool (port 2) on another one.
         const QString device = pty.slavePath();
-        SerialControl::setResolver([device](int) { return device; });
+        const QString dcDevice = dcPty.slavePath();
+        SerialControl::setResolver([device, dcDevice](int n) { return n == 2 ? dcDevice : device; });
         serial.RunButton(QStringLiteral("Command32"));
         if (!serial.MSComm1->portOpen())
             std::abort();
         serial.Timer1->setEnabled(false);   // polled by hand below
+        dc.setTextOf(QStringLiteral("COM_PORT"), QStringLiteral("2"));
+        Click(dc, "Command32");
+        if (!dc.MSComm1->portOpen())
+            std::abort();
+        // Each receive event decodes everything waiting, in batches of at
+        // most 512 bytes; what they counted is taken after each event.
+        const auto received = dc.MSComm1->onComm;
+        dc.MSComm1->onComm = [this, received] {
+            received();
+            dcCounted += TakeCounted(dc);
+        };
     }
 };
 
@@ -99,14 +130,6 @@ QStringList DecoderView(FrmMain& f)
         if (auto* lamp = f.control<Lamp>(QStringLiteral("Shape%1").arg(i)))
             out << QString::number(lamp->colour());
     return out;
-}
-
-// Bytes counted since the receive log was last cleared by its button.
-qsizetype TakeCounted(FrmMain& f)
-{
-    const qsizetype n = f.textOf(QStringLiteral("Label45")).toLongLong();
-    f.RunButton(QStringLiteral("Command36"));
-    return n;
 }
 
 QByteArray Stretch(const uint8_t* data, size_t size, uint8_t flags, uint8_t fine)
@@ -180,6 +203,37 @@ void CheckSerial(Rig& r, const QByteArray& bytes)
         std::abort();
 }
 
+// The DC tool reads the line on its receive event. A chunk of at most 1 KiB
+// is fed at a time, once the one before is counted: one event then decodes
+// at most two 512-byte batches, whose dump lines stay below the receive log's
+// limit, so that its counter holds them all.
+void CheckDcSerial(Rig& r, const QByteArray& bytes)
+{
+    dcdrive::FrmMain& f = r.dc;
+    TakeCounted(f);
+    r.dcCounted = 0;
+    const int master = r.dcPty.masterFd();
+    qsizetype written = 0;
+    QDeadlineTimer deadline(10000);
+    while (r.dcCounted < bytes.size() && !deadline.hasExpired()) {
+        if (written == r.dcCounted && written < bytes.size()) {
+            const qsizetype end = std::min<qsizetype>(written + 1024, bytes.size());
+            while (written < end && !deadline.hasExpired()) {
+                const ssize_t n = ::write(master, bytes.constData() + written, size_t(end - written));
+                if (n > 0)
+                    written += n;
+                else if (n < 0 && errno != EAGAIN && errno != EINTR)
+                    std::abort();
+            }
+        }
+        pollfd p{master, POLLOUT, 0};
+        ::poll(&p, 1, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    if (r.dcCounted != bytes.size() || !f.MSComm1->portOpen())
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -195,6 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString framing = asciiFraming ? QStringLiteral("Modbus ASC") : QStringLiteral("Modbus RTU");
     r.net.setTextOf(QStringLiteral("Combo7"), framing);
     r.serial.setTextOf(QStringLiteral("Combo7"), framing);
+    r.dc.setTextOf(QStringLiteral("Combo7"), framing);
 
     // Any count, straight into both windows' reply entry.
     const int16_t count = int16_t(uint16_t(data[0]) | uint16_t(data[1]) << 8);
@@ -204,6 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CheckNetwork(r, bytes);
     CheckSerial(r, bytes);
+    CheckDcSerial(r, bytes);
     r.dialogs->shown.clear();
     return 0;
 }

@@ -27,9 +27,12 @@ for f in build/asan/fuzz/fuzz_*; do
   [ -f "$f" ] && [ -x "$f" ] || continue
   name=$(basename "$f")
   work=$(mktemp -d)
-  cp fuzz/corpus/"$name"/* "$work"/
+  # The log stands beside the corpus, never in it: the fuzzer reads every
+  # file of its corpus folder as an input.
+  mkdir "$work/corpus"
+  cp fuzz/corpus/"$name"/* "$work/corpus"/
   if ! "$f" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -print_final_stats=0 \
-      -artifact_prefix="$work/" "$work" >"$work/log" 2>&1; then
+      -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1; then
     tail -n 40 "$work/log"
     echo "$name: FAILED (input kept in $work)"
     exit 1
