@@ -176,6 +176,24 @@ void CheckNetwork(Rig& r, const QByteArray& bytes)
     TakeCounted(f);
 }
 
+// Writes what the master side of the line takes of bytes[*written, end).
+void FeedLine(int master, const QByteArray& bytes, qsizetype* written, qsizetype end)
+{
+    const ssize_t n = ::write(master, bytes.constData() + *written, size_t(end - *written));
+    if (n > 0)
+        *written += n;
+    else if (n < 0 && errno != EAGAIN && errno != EINTR)
+        std::abort();
+}
+
+// Up to a millisecond for the line to take more, then the window's events.
+void WaitForTheLine(int master)
+{
+    pollfd p{master, POLLOUT, 0};
+    ::poll(&p, 1, 1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void CheckSerial(Rig& r, const QByteArray& bytes)
 {
     FrmMain& f = r.serial;
@@ -186,16 +204,9 @@ void CheckSerial(Rig& r, const QByteArray& bytes)
     QDeadlineTimer deadline(10000);
     // Feed the line while the poll drains it (512 bytes per poll at most).
     while (counted < bytes.size() && !deadline.hasExpired()) {
-        if (written < bytes.size()) {
-            const ssize_t n = ::write(master, bytes.constData() + written, size_t(bytes.size() - written));
-            if (n > 0)
-                written += n;
-            else if (n < 0 && errno != EAGAIN && errno != EINTR)
-                std::abort();
-        }
-        pollfd p{master, POLLOUT, 0};
-        ::poll(&p, 1, 1);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (written < bytes.size())
+            FeedLine(master, bytes, &written, bytes.size());
+        WaitForTheLine(master);
         f.Timer1_Timer();
         counted += TakeCounted(f);
     }
@@ -218,17 +229,10 @@ void CheckDcSerial(Rig& r, const QByteArray& bytes)
     while (r.dcCounted < bytes.size() && !deadline.hasExpired()) {
         if (written == r.dcCounted && written < bytes.size()) {
             const qsizetype end = std::min<qsizetype>(written + 1024, bytes.size());
-            while (written < end && !deadline.hasExpired()) {
-                const ssize_t n = ::write(master, bytes.constData() + written, size_t(end - written));
-                if (n > 0)
-                    written += n;
-                else if (n < 0 && errno != EAGAIN && errno != EINTR)
-                    std::abort();
-            }
+            while (written < end && !deadline.hasExpired())
+                FeedLine(master, bytes, &written, end);
         }
-        pollfd p{master, POLLOUT, 0};
-        ::poll(&p, 1, 1);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        WaitForTheLine(master);
     }
     if (r.dcCounted != bytes.size() || !f.MSComm1->portOpen())
         std::abort();
