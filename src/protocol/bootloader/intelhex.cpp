@@ -1,6 +1,7 @@
 #include "protocol/bootloader/intelhex.h"
 #include "common/hextext.h"
 #include "protocol/bootloader/bootframe.h"
+#include "protocol/bootloader/downloadlist.h"
 
 #include <array>
 #include <optional>
@@ -88,14 +89,6 @@ QString LineError(int lineNumber, const QString& what)
     return QStringLiteral("Line %1 %2.").arg(lineNumber).arg(what);
 }
 
-bool IsBlank(const QString& line)
-{
-    for (const QChar c : line)
-        if (!c.isSpace())
-            return false;
-    return true;
-}
-
 // Cuts the data into download lines.
 class Blocks {
 public:
@@ -181,7 +174,7 @@ ListConversion ConvertImage(const QStringList& imageLines, ListFormat format, co
     for (qsizetype i = 0; i < imageLines.size(); ++i) {
         const QString& line = imageLines.at(i);
         const int lineNumber = int(i + 1);
-        if (line.isEmpty() || IsBlank(line))
+        if (IsBlankLine(line))
             continue;
         if (endOfFileLine)
             return refuse(LineError(lineNumber, QStringLiteral("follows the end-of-file record of line %1").arg(endOfFileLine)));
