@@ -3,6 +3,7 @@
 #include "protocol/bootloader/bootframe.h"
 #include "protocol/bootloader/downloadlist.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -158,6 +159,8 @@ ListConversion ConvertImage(const QStringList& imageLines, ListFormat format, co
     const bool scrambled = format == ListFormat::ScrambledW;
     if (scrambled && !scrambler)
         return refuse(QStringLiteral("The scrambled format needs the scrambler settings."));
+    if (std::all_of(imageLines.begin(), imageLines.end(), IsBlankLine))
+        return refuse(QStringLiteral("There is no image to convert: open an image file first."));
     std::optional<PayloadScrambler> scramble;
     if (scrambled)
         scramble.emplace(*scrambler);

@@ -299,6 +299,17 @@ TEST(FwUpdateConversion, RefusedImagesLeaveNoList)
     EXPECT_EQ(c.lastMessage(), QStringLiteral("The image was not converted.\nThe image has no end-of-file record: the file may be cut short."));
     EXPECT_TRUE(c.list2().isEmpty());
 
+    // No image at all.
+    c.setList1({});
+    c.setList2(GoodList(3));
+    c.f->setScramblerSettings(boot::ScramblerSettings{8, 0x12, 0x10, 0x20});
+    for (const char* button : {"Command14", "Command2", "Command16"}) {
+        c.click(QString::fromLatin1(button));
+        EXPECT_EQ(c.lastMessage(), QStringLiteral("The image was not converted.\nThere is no image to convert: open an image file first."));
+        EXPECT_TRUE(c.list2().isEmpty());
+    }
+    c.f->setScramblerSettings(std::nullopt);
+
     image = Image(20);
     image[4].replace(9, 2, QStringLiteral("ZZ"));
     c.setList1(image);
