@@ -57,17 +57,25 @@ QByteArray TextLinesFileBytes(const QStringList& lines)
     return out;
 }
 
-std::optional<QStringList> ReadTextLinesFile(const QString& path)
+std::optional<QByteArray> ReadFileBytes(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return SplitTextLines(bytes);
+    return bytes;
+}
+
+std::optional<QStringList> ReadTextLinesFile(const QString& path)
+{
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return SplitTextLines(*bytes);
 }
 
 bool WriteTextLinesFile(const QString& path, const QStringList& lines)

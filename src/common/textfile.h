@@ -20,6 +20,9 @@ QStringList SplitTextLines(const QByteArray& bytes);
 // followed by CR LF; empty lines are left out.
 QByteArray TextLinesFileBytes(const QStringList& lines);
 
+// The whole file's bytes; nullopt when it cannot be opened or read.
+std::optional<QByteArray> ReadFileBytes(const QString& path);
+
 // Reads the whole file; nullopt when it cannot be opened or read.
 std::optional<QStringList> ReadTextLinesFile(const QString& path);
 

@@ -31,15 +31,15 @@ std::optional<QStringList> FrmMain::openLines(const QString& filter)
     const QString name = dialogs_->openFileName(kOpenTitle, filter);
     if (name.isEmpty())
         return std::nullopt;
-    std::optional<QStringList> lines;
+    std::optional<QByteArray> bytes;
     if (FileExists(name))
-        lines = ReadTextLinesFile(name);
-    if (!lines) {
+        bytes = ReadFileBytes(name);
+    if (!bytes) {
         message(QString::fromLatin1(text::kInvalidFileName));
         return std::nullopt;
     }
     openedName_ = name;
-    return lines;
+    return FirmwareFileLines(*bytes);
 }
 
 void FrmMain::Command54_Click()
@@ -56,8 +56,9 @@ void FrmMain::Command10_Click()
     const std::optional<QStringList> lines = openLines(kListOpenFilter);
     if (!lines)
         return;
-    const QString problem = CheckDownloadList(*lines);
-    if (!problem.isEmpty()) {
+    QString problem;
+    const std::optional<QStringList> list = DownloadListFromFile(*lines, &problem);
+    if (!list) {
         // Nothing of the file is taken, and no other list stays ready to be
         // sent in its place.
         List2->clear();
@@ -67,7 +68,7 @@ void FrmMain::Command10_Click()
     }
     List1->clear();
     List2->clear();
-    List2->addItems(*lines);
+    List2->addItems(*list);
     Label3->setText(QStringLiteral("File:") + QFileInfo(openedName_).absoluteFilePath());
 }
 

@@ -170,7 +170,8 @@ private:
     // One run of the block sender behind `own` (Timer2 or Timer3).
     void blockSender(OldTimer* own);
     void convert(boot::ListFormat format);
-    // The open dialog with this filter, then the file read whole; nullopt
+    // The open dialog with this filter, then the file read whole as the
+    // lines of a firmware file (a leading byte-order mark passed over); nullopt
     // when cancelled, or (after the message) when it cannot be read.
     std::optional<QStringList> openLines(const QString& filter);
     void saveList(const QListWidget* list, const QString& filter);

@@ -22,13 +22,19 @@ constexpr int kVerifyLine = 29;   // "Verify crc" sends the thirtieth line
 constexpr int kReconnectWaitMs = 100;
 } // namespace
 
+// Every request other than a run's own announcement and lines ends the run
+// under way: no success can follow for it.
+
 void FrmMain::Command13_Click()
 {
+    sequence.endRun();
     SendComm(QByteArray(kLinkTestFrame));
 }
 
 void FrmMain::Command5_Click()
 {
+    // The poll's link tests go to the loader from now on.
+    sequence.endRun();
     Command33_Click();
     message(QString::fromLatin1(text::kPowerUp));
     Timer4->setEnabled(true);
@@ -60,11 +66,13 @@ void FrmMain::Timer4_Timer()
 void FrmMain::Command15_Click()
 {
     Timer4->setEnabled(false);
+    sequence.endRun();
     SendComm(EraseFlashFrame());
 }
 
 void FrmMain::Command8_Click()
 {
+    sequence.endRun();
     SendComm(EraseDataFrame());
 }
 
@@ -111,13 +119,17 @@ void FrmMain::Command9_Click()
     Timer2->setEnabled(true);
 }
 
+// A block sender run by its timer ("Verify crc") and not by a reply sends
+// outside any run.
 void FrmMain::Timer2_Timer()
 {
+    sequence.endRun();
     blockSender(Timer2);
 }
 
 void FrmMain::Timer3_Timer()
 {
+    sequence.endRun();
     blockSender(Timer3);
 }
 

@@ -290,5 +290,85 @@ TEST_P(FwUpdateE2e, AListChangedDuringADownloadChangesNothingSent)
     EXPECT_EQ(r.c->f->ProgressBar1->max(), 20);
 }
 
+TEST_P(FwUpdateE2e, VerifyCrcNeverEndsInSuccess)
+{
+    Rig r(GetParam());
+    ASSERT_TRUE(r.link());
+    r.loader->setTakeBlocksAnywhere(true);
+    // After an erase, 40 lines: lines 29 to 39 go out, each once, and the
+    // loader takes them; no success follows.
+    r.c->setList1(Image(320));
+    r.c->click(QStringLiteral("Command14"));
+    ASSERT_EQ(r.c->list2().size(), 40);
+    r.c->click(QStringLiteral("Command15"));
+    ASSERT_TRUE(WaitUntil([&] { return r.c->count("Erase flash success!") == 1; }));
+    r.c->click(QStringLiteral("Command9"));
+    ASSERT_TRUE(WaitUntil([&] { return r.c->f->sequence.LineIdx == 40; }));
+    Spin(300);
+    EXPECT_EQ(r.c->messages(), QStringList{QStringLiteral("Erase flash success!")});
+    for (int b = 1; b <= 40; ++b)
+        EXPECT_EQ(r.loader->blockSends(b), b > 29 ? 1 : 0) << b;
+    EXPECT_EQ(r.loader->acceptedBlocks(), 11);
+
+    // 29 lines: nothing to send, nothing shown.
+    r.loader->clearRecords();
+    r.c->setList1(Image(232));
+    r.c->click(QStringLiteral("Command14"));
+    ASSERT_EQ(r.c->list2().size(), 29);
+    r.c->click(QStringLiteral("Command9"));
+    Spin(300);
+    EXPECT_TRUE(r.loader->frames().isEmpty());
+    EXPECT_EQ(r.c->messages().size(), 1);
+}
+
+namespace {
+
+class FwUpdateInterrupted : public ::testing::TestWithParam<std::tuple<Transport, const char*>> {};
+
+} // namespace
+
+TEST_P(FwUpdateInterrupted, ARequestDuringADownloadEndsItsRun)
+{
+    const auto [transport, button] = GetParam();
+    Rig r(transport);
+    ASSERT_TRUE(r.link());
+    r.loader->setTakeBlocksAnywhere(true);
+    r.c->setList1(Image(256));   // 32 lines
+    r.c->click(QStringLiteral("Command14"));
+    ASSERT_EQ(r.c->list2().size(), 32);
+
+    // Pressed while the answer to line 2 waits in the window's 50 ms batch:
+    // the loader's answer to the other request joins that batch and is not
+    // read, and the answer to line 2 is read before "Verify crc" sends.
+    OldTimer* batch = transport == Transport::Tcp ? r.c->f->Timer5 : r.c->f->Timer1;
+    r.c->click(QStringLiteral("Command4"));
+    ASSERT_TRUE(WaitUntil([&] { return r.loader->blockSends(3) == 1 && batch->enabled(); }));
+    r.c->click(QString::fromLatin1(button));
+
+    // The lines go on to the last as the replies ask, but the run was not
+    // unbroken: no success.
+    ASSERT_TRUE(WaitUntil([&] { return r.c->f->sequence.LineIdx == 32; }, 10000));
+    Spin(300);
+    EXPECT_EQ(r.c->count(kSuccess), 0);
+    EXPECT_EQ(r.c->count(kFailure), 0);
+
+    // A new download succeeds, once, with the whole image in the loader.
+    r.c->dialogs->shown.clear();
+    r.c->click(QStringLiteral("Command4"));
+    ASSERT_TRUE(WaitUntil([&] { return r.c->count(kSuccess) == 1; }, 10000));
+    Spin(200);
+    EXPECT_EQ(r.c->messages(), QStringList{QString::fromLatin1(kSuccess)});
+    EXPECT_EQ(r.loader->acceptedBlocks(), 32);
+    EXPECT_EQ(r.loader->acceptedData(), r.imageData(256));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, FwUpdateInterrupted,
+                         ::testing::Combine(::testing::Values(Transport::Tcp, Transport::Serial),
+                                            ::testing::Values("Command15", "Command13", "Command8", "Command9")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Transport::Tcp ? "Tcp_" : "Serial_") +
+                                    std::get<1>(info.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Links, FwUpdateE2e, ::testing::Values(Transport::Tcp, Transport::Serial),
                          [](const auto& info) { return info.param == Transport::Tcp ? "Tcp" : "Serial"; });

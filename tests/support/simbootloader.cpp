@@ -59,6 +59,14 @@ int BootLoaderResponder::blockSends(int block) const
     return it == sends_.end() ? 0 : it->second;
 }
 
+Bytes BootLoaderResponder::acceptedData() const
+{
+    Bytes out;
+    for (const auto& [block, data] : held_)
+        out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
 void BootLoaderResponder::clearRecords()
 {
     received_.clear();
@@ -114,7 +122,7 @@ void BootLoaderResponder::answer(const QByteArray& frame)
     if (address == 0 && body.size() == 5 && body[2] == 2) {
         announced_ = body[3] << 8 | body[4];
         expected_ = 1;
-        accepted_.clear();
+        held_.clear();
         const QByteArray yes = Reply(letter, 0, 1);
         reply(yes);
         if (duplicatePauseMs_ > 0) {
@@ -131,7 +139,7 @@ void BootLoaderResponder::answer(const QByteArray& frame)
     if (lastAnswered_ > 0 && address > lastAnswered_)
         return;
     // A block is taken when it is whole, in its place, and not to be refused.
-    bool take = wellFormed && address == expected_ && body.size() == size_t(body[2]) + 3;
+    bool take = wellFormed && address > 0 && (anywhere_ || address == expected_) && body.size() == size_t(body[2]) + 3;
     if (take) {
         auto it = rejections_.find(address);
         if (it != rejections_.end() && it->second > 0) {
@@ -143,8 +151,8 @@ void BootLoaderResponder::answer(const QByteArray& frame)
         reply(Reply(letter, uint16_t(qMax(address, 1)), 0));
         return;
     }
-    accepted_.insert(accepted_.end(), body.begin() + 3, body.end());
-    ++expected_;
+    held_[address] = Bytes(body.begin() + 3, body.end());
+    expected_ = address + 1;
     const QByteArray yes = Reply(letter, uint16_t(address), 1);
     reply(doubleBlocks_ ? yes + yes : yes);
 }

@@ -39,6 +39,10 @@ public:
     // Every reply goes out this long after its request (0: at once), as from
     // a loader busy writing its flash.
     void setReplyDelayMs(int ms) { delayMs_ = ms; }
+    // Takes every whole block at the place its number names, in any order
+    // and without an announcement, as a loader that writes each block where
+    // its number puts it (off: only the block it waits for).
+    void setTakeBlocksAnywhere(bool on) { anywhere_ = on; }
     // Sends a reply nobody asked for.
     void sendNow(const QByteArray& reply) { transmit(reply); }
 
@@ -51,11 +55,12 @@ public:
     int framesLike(const QByteArray& prefix) const;
     // The last announcement's line count (-1: none yet).
     int announcedCount() const { return announced_; }
-    // How often block `block` was received, and the data of the blocks
-    // accepted, in order.
+    // How often block `block` was received; the data of the blocks taken
+    // since the last announcement, in the order of their numbers, and how
+    // many they are.
     int blockSends(int block) const;
-    Bytes acceptedData() const { return accepted_; }
-    int acceptedBlocks() const { return expected_ - 1; }
+    Bytes acceptedData() const;
+    int acceptedBlocks() const { return int(held_.size()); }
     void clearRecords();
 
 protected:
@@ -76,6 +81,7 @@ private:
     bool doubleBlocks_ = false;
     int lastAnswered_ = 0;
     int delayMs_ = 0;
+    bool anywhere_ = false;
 
     QByteArray received_;
     QByteArray pending_;
@@ -83,7 +89,7 @@ private:
     int announced_ = -1;
     int expected_ = 1;   // the block number the loader waits for
     std::map<int, int> sends_;
-    Bytes accepted_;
+    std::map<int, Bytes> held_;   // the blocks taken, by number
 };
 
 // On 127.0.0.1 at an ephemeral port, one client at a time. Switched off, it

@@ -1,5 +1,6 @@
 #include "protocol/bootloader/downloadlist.h"
 #include "common/checksum.h"
+#include "common/textfile.h"
 #include "protocol/bootloader/bootframe.h"
 
 namespace koriva::boot {
@@ -74,22 +75,68 @@ std::optional<BlockLineParts> ParseBlockLine(const QString& line, QString* reaso
     return parts;
 }
 
-QString CheckDownloadList(const QStringList& lines)
+namespace {
+
+// Checks the lines, blank ones passed over when `passOverBlank`; the lines
+// taken go to `taken` when it is given.
+QString CheckLines(const QStringList& lines, bool passOverBlank, QStringList* taken)
 {
-    if (lines.size() > kMaxBlocks)
-        return QStringLiteral("The download list has %1 lines, more than %2.").arg(lines.size()).arg(kMaxBlocks);
+    QList<qsizetype> kept;   // the indices of the lines that make the list
+    kept.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!passOverBlank || !IsBlankLine(lines.at(i)))
+            kept << i;
+    if (kept.size() > kMaxBlocks)
+        return QStringLiteral("The download list has %1 lines, more than %2.").arg(kept.size()).arg(kMaxBlocks);
     QString reason;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const int lineNumber = int(i + 1);
-        const std::optional<BlockLineParts> parts = ParseBlockLine(lines.at(i), &reason);
+    for (qsizetype k = 0; k < kept.size(); ++k) {
+        const QString& line = lines.at(kept.at(k));
+        const int lineNumber = int(kept.at(k) + 1);
+        const int block = int(k + 1);
+        const std::optional<BlockLineParts> parts = ParseBlockLine(line, &reason);
         if (!parts)
             return QStringLiteral("Line %1 of the download list %2.").arg(lineNumber).arg(reason);
-        if (parts->blockNumber != lineNumber)
-            return QStringLiteral("Line %1 of the download list carries block number %2 where block %1 belongs.")
+        if (parts->blockNumber != block)
+            return QStringLiteral("Line %1 of the download list carries block number %2 where block %3 belongs.")
                 .arg(lineNumber)
-                .arg(parts->blockNumber);
+                .arg(parts->blockNumber)
+                .arg(block);
+        if (taken)
+            *taken << line;
     }
     return QString();
+}
+
+} // namespace
+
+QString CheckDownloadList(const QStringList& lines)
+{
+    return CheckLines(lines, false, nullptr);
+}
+
+bool IsBlankLine(const QString& line)
+{
+    for (const QChar c : line)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+QStringList FirmwareFileLines(const QByteArray& bytes)
+{
+    static const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+    return SplitTextLines(bytes.startsWith(kByteOrderMark) ? bytes.mid(kByteOrderMark.size()) : bytes);
+}
+
+std::optional<QStringList> DownloadListFromFile(const QStringList& fileLines, QString* reason)
+{
+    QStringList taken;
+    const QString problem = CheckLines(fileLines, true, &taken);
+    if (reason)
+        *reason = problem;
+    if (!problem.isEmpty())
+        return std::nullopt;
+    return taken;
 }
 
 } // namespace koriva::boot

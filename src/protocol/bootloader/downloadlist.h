@@ -28,4 +28,16 @@ std::optional<BlockLineParts> ParseBlockLine(const QString& line, QString* reaso
 // why not, naming the line (counted from 1).
 QString CheckDownloadList(const QStringList& lines);
 
+// Firmware files, images and download lists alike, are text lines: a UTF-8
+// byte-order mark at the start of the file is passed over, and so are blank
+// lines (nothing, or nothing but white space). Every other line is taken as
+// it stands.
+QStringList FirmwareFileLines(const QByteArray& bytes);
+bool IsBlankLine(const QString& line);
+
+// The download list in a file's lines: the lines that are not blank, checked
+// as CheckDownloadList checks them, the reason naming the line of the file.
+// nullopt, with the reason, when the file is no download list.
+std::optional<QStringList> DownloadListFromFile(const QStringList& fileLines, QString* reason);
+
 } // namespace koriva::boot

@@ -1,7 +1,9 @@
 #include "protocol/bootloader/intelhex.h"
 #include "common/hextext.h"
 #include "protocol/bootloader/bootframe.h"
+#include "protocol/bootloader/downloadlist.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -88,14 +90,6 @@ QString LineError(int lineNumber, const QString& what)
     return QStringLiteral("Line %1 %2.").arg(lineNumber).arg(what);
 }
 
-bool IsBlank(const QString& line)
-{
-    for (const QChar c : line)
-        if (!c.isSpace())
-            return false;
-    return true;
-}
-
 // Cuts the data into download lines.
 class Blocks {
 public:
@@ -165,6 +159,8 @@ ListConversion ConvertImage(const QStringList& imageLines, ListFormat format, co
     const bool scrambled = format == ListFormat::ScrambledW;
     if (scrambled && !scrambler)
         return refuse(QStringLiteral("The scrambled format needs the scrambler settings."));
+    if (std::all_of(imageLines.begin(), imageLines.end(), IsBlankLine))
+        return refuse(QStringLiteral("There is no image to convert: open an image file first."));
     std::optional<PayloadScrambler> scramble;
     if (scrambled)
         scramble.emplace(*scrambler);
@@ -181,7 +177,7 @@ ListConversion ConvertImage(const QStringList& imageLines, ListFormat format, co
     for (qsizetype i = 0; i < imageLines.size(); ++i) {
         const QString& line = imageLines.at(i);
         const int lineNumber = int(i + 1);
-        if (line.isEmpty() || IsBlank(line))
+        if (IsBlankLine(line))
             continue;
         if (endOfFileLine)
             return refuse(LineError(lineNumber, QStringLiteral("follows the end-of-file record of line %1").arg(endOfFileLine)));

@@ -50,7 +50,8 @@ struct ListConversion {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Converts the lines of an image. The scrambled format needs the scrambler
+// Converts the lines of an image (refused when there are none but blank
+// ones: no image to convert). The scrambled format needs the scrambler
 // settings (`scrambler` not null) and takes only records of 16 data bytes,
 // a shorter one only right before a record of another type, and at most
 // 32767 data records.

@@ -7,8 +7,8 @@ void UpdateSequence::announce(const QStringList& lines)
     lines_ = lines;
     LastIdx = -1;
     RepeatCnt = 0;
-    acceptedLine_ = -1;
     awaiting_ = Awaiting::Announcement;
+    run_ = Run::Announced;
 }
 
 void UpdateSequence::startAt(int first, const QStringList& lines)
@@ -17,8 +17,13 @@ void UpdateSequence::startAt(int first, const QStringList& lines)
     LineIdx = first;
     LastIdx = -1;
     RepeatCnt = 0;
-    acceptedLine_ = -1;
     awaiting_ = Awaiting::Nothing;
+    run_ = Run::None;
+}
+
+void UpdateSequence::endRun()
+{
+    run_ = Run::None;
 }
 
 bool UpdateSequence::reply(ReplyAction action, int status)
@@ -43,14 +48,18 @@ bool UpdateSequence::announcementAccepted()
     if (awaiting_ != Awaiting::Announcement)
         return false;
     awaiting_ = Awaiting::Nothing;
+    if (run_ == Run::Announced)
+        run_ = Run::Unbroken;
     LineIdx = 0;
     return true;
 }
 
 void UpdateSequence::announcementRefused()
 {
-    if (awaiting_ == Awaiting::Announcement)
-        awaiting_ = Awaiting::Nothing;
+    if (awaiting_ != Awaiting::Announcement)
+        return;
+    awaiting_ = Awaiting::Nothing;
+    run_ = Run::None;
 }
 
 bool UpdateSequence::blockAnswered(int status)
@@ -59,7 +68,6 @@ bool UpdateSequence::blockAnswered(int status)
         return false;
     awaiting_ = Awaiting::Nothing;
     if (status == 1) {
-        acceptedLine_ = LineIdx;
         ++LineIdx;
         return true;
     }
@@ -74,6 +82,7 @@ UpdateSequence::Step UpdateSequence::blockSender()
         RepeatCnt = 0;
     } else if (++RepeatCnt > kMaxRepeats) {
         awaiting_ = Awaiting::Nothing;
+        run_ = Run::None;
         step.kind = Step::Failure;
         return step;
     }
@@ -85,10 +94,12 @@ UpdateSequence::Step UpdateSequence::blockSender()
         step.kind = Step::Send;
         step.line = lines_.at(LineIdx);
         awaiting_ = Awaiting::Line;
-    } else if (LineIdx == count && count > 0 && acceptedLine_ == count - 1) {
-        // Only the acceptance of the last line ends a download well.
+    } else if (LineIdx == count && count > 0 && run_ == Run::Unbroken) {
+        // In an unbroken run the index reaches the end only by the
+        // acceptance of the last line.
         step.kind = Step::Success;
         awaiting_ = Awaiting::Nothing;
+        run_ = Run::None;
     }
     return step;
 }

@@ -7,7 +7,9 @@
 // list changed meanwhile changes nothing of what is sent or judged. A reply
 // moves it on only while it is awaited: the address-0 answer while the
 // announcement is outstanding, a block answer while a line is (one reply per
-// send). Success means the last line went out and was accepted.
+// send). Success is shown only at the end of an unbroken run: announced, the
+// announcement accepted, then every line from the first to the last accepted
+// in order, with no other request sent to the loader in between.
 #include "protocol/bootloader/bootreply.h"
 #include <QString>
 #include <QStringList>
@@ -30,9 +32,15 @@ public:
     // repeat count starts afresh ("no line" sent yet), the announcement's
     // answer is awaited.
     void announce(const QStringList& lines);
-    // A run that starts at line `first` of these lines without an
-    // announcement (the block sender runs next).
+    // Sending that starts at line `first` of these lines without an
+    // announcement (the block sender runs next). It ends the run under way
+    // and is no run of its own: it never ends in success.
     void startAt(int first, const QStringList& lines);
+    // Another request went to the loader (an erase, a link test, update
+    // mode, a line sent by a timer rather than a reply): the run under way,
+    // if any, can no longer end in success. Its lines still go out as the
+    // replies ask; the next announcement starts a new run.
+    void endRun();
 
     // A reply's action on the download (the actions of the announcement and
     // of the lines; others change nothing). True when the block sender is to
@@ -65,9 +73,12 @@ public:
 
 private:
     enum class Awaiting { Nothing, Announcement, Line };
+    // No run; announced, its acceptance awaited; accepted, and nothing but
+    // its own lines and their acceptances since.
+    enum class Run { None, Announced, Unbroken };
     QStringList lines_;
     Awaiting awaiting_ = Awaiting::Nothing;
-    int acceptedLine_ = -1;   // the last line accepted in this run
+    Run run_ = Run::None;
 };
 
 } // namespace koriva::boot

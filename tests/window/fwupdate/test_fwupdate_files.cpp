@@ -129,6 +129,65 @@ TEST(FwUpdateFiles, OpenListRefusesWhatIsNoDownloadList)
     }
 }
 
+TEST(FwUpdateFiles, ListFilesAreReadLikeImageFiles)
+{
+    // Blank lines and a byte-order mark at the start are passed over; every
+    // other line is taken whole as it stands, or the file is refused.
+    const QStringList good = GoodList(3);
+    const QByteArray l1 = good[0].toLatin1(), l2 = good[1].toLatin1(), l3 = good[2].toLatin1();
+    const QByteArray bom("\xEF\xBB\xBF");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* error;   // nullptr: loads as the three lines
+    };
+    const Case cases[] = {
+        {"trailing blank line", l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n\r\n", nullptr},
+        {"blank lines between", l1 + "\r\n\r\n \t\r\n" + l2 + "\r\n" + l3 + "\r\n", nullptr},
+        {"CR CR LF", l1 + "\r\r\n" + l2 + "\r\r\n" + l3 + "\r\r\n", nullptr},
+        {"byte-order mark", bom + l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n", nullptr},
+        {"LF only, no end", l1 + "\n" + l2 + "\n" + l3, nullptr},
+        {"CR only", l1 + "\r" + l2 + "\r" + l3 + "\r", nullptr},
+        {"lower case", l1 + "\r\n" + l2.toLower().replace(":w", ":W") + "\r\n" + l3 + "\r\n",
+         "Line 2 of the download list holds a character that is not an upper-case hex digit."},
+        {"trailing blank", l1 + "\r\n" + l2 + " \r\n" + l3 + "\r\n", "Line 2 of the download list does not end with \";\"."},
+        {"line named as in the file", l1 + "\r\n\r\n" + l3 + "\r\n",
+         "Line 3 of the download list carries block number 3 where block 2 belongs."},
+        {"Ctrl-Z at the end", l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n\x1A",
+         "Line 4 of the download list does not begin with \":W\" or \":O\"."},
+        {"mark inside", l1 + "\r\n" + bom + l2 + "\r\n" + l3 + "\r\n",
+         "Line 2 of the download list does not begin with \":W\" or \":O\"."},
+    };
+    QTemporaryDir dir;
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const QString path = dir.filePath(QStringLiteral("list.QFU"));
+        ASSERT_TRUE(WriteAll(path, tc.bytes));
+        FwUpdateFixture c;
+        c.dialogs->fileNames << path;
+        c.click(QStringLiteral("Command10"));
+        if (tc.error) {
+            EXPECT_EQ(c.lastMessage(), QStringLiteral("The download list was not opened.\n") + QString::fromLatin1(tc.error));
+            EXPECT_TRUE(c.list2().isEmpty());
+        } else {
+            EXPECT_TRUE(c.messages().isEmpty()) << c.lastMessage().toStdString();
+            EXPECT_EQ(c.list2(), good);
+        }
+    }
+
+    // An image with a byte-order mark: its first record is shown and
+    // converted as any other.
+    const QString image = dir.filePath(QStringLiteral("image.hex"));
+    ASSERT_TRUE(WriteAll(image, bom + (Image(3).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n")).toLatin1()));
+    FwUpdateFixture c;
+    c.dialogs->fileNames << image;
+    c.click(QStringLiteral("Command54"));
+    EXPECT_EQ(c.list1(), QStringList(Image(3)) << QString());
+    c.click(QStringLiteral("Command14"));
+    EXPECT_EQ(c.list2().size(), 1);
+    EXPECT_TRUE(c.messages().isEmpty()) << c.lastMessage().toStdString();
+}
+
 TEST(FwUpdateFiles, SaveAsksBeforeReplacingAndWritesWhole)
 {
     QTemporaryDir dir;
@@ -239,6 +298,17 @@ TEST(FwUpdateConversion, RefusedImagesLeaveNoList)
     c.click(QStringLiteral("Command14"));
     EXPECT_EQ(c.lastMessage(), QStringLiteral("The image was not converted.\nThe image has no end-of-file record: the file may be cut short."));
     EXPECT_TRUE(c.list2().isEmpty());
+
+    // No image at all.
+    c.setList1({});
+    c.setList2(GoodList(3));
+    c.f->setScramblerSettings(boot::ScramblerSettings{8, 0x12, 0x10, 0x20});
+    for (const char* button : {"Command14", "Command2", "Command16"}) {
+        c.click(QString::fromLatin1(button));
+        EXPECT_EQ(c.lastMessage(), QStringLiteral("The image was not converted.\nThere is no image to convert: open an image file first."));
+        EXPECT_TRUE(c.list2().isEmpty());
+    }
+    c.f->setScramblerSettings(std::nullopt);
 
     image = Image(20);
     image[4].replace(9, 2, QStringLiteral("ZZ"));

@@ -200,6 +200,96 @@ TEST(FwUpdateSequence, VerifyCrcSendsLine29)
 
 namespace {
 
+constexpr const char* kSuccess = "Update program success,please reset power!";
+
+// Accepts whatever the window waits for until it sends nothing more: the
+// announcement, each line sent, and the line "Verify crc" sends 50 ms after
+// its click.
+void AcceptToTheEnd(fwupdate::FrmMain& f)
+{
+    for (int guard = 0; guard < 200; ++guard) {
+        if (f.Timer2->enabled())
+            ASSERT_TRUE(WaitUntil([&] { return !f.Timer2->enabled(); }));
+        if (f.sequence.awaitingAnnouncement())
+            Reply(f, R('W', 0, 1));
+        else if (f.sequence.awaitingLine())
+            Reply(f, R('W', uint16_t(f.sequence.LineIdx + 1), 1));
+        else
+            return;
+    }
+    FAIL() << "the download never ends";
+}
+
+} // namespace
+
+TEST(FwUpdateSequence, OnlyAnUnbrokenRunEndsInSuccess)
+{
+    // Any other request to the loader while a run is under way ends that run:
+    // its lines still go out as the replies ask, but no success follows. The
+    // next "Download" starts a run of its own that succeeds.
+    struct Case {
+        const char* button;
+        int acceptedBefore;   // -1: pressed before the announcement was answered
+    };
+    const Case cases[] = {
+        {"Command15", 5},   // "Erase flash"
+        {"Command8", 0},    // "Erase data"
+        {"Command13", 39},  // "Link test", before the last line's answer
+        {"Command9", 5},    // "Verify crc": line 29 and on
+        {"Command9", 35},
+        {"Command5", 2},    // "Update mode"
+        {"Command15", -1},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(testing::Message() << tc.button << " after " << tc.acceptedBefore);
+        Listening l;
+        fwupdate::FrmMain& f = *l.c.f;
+        l.c.setList2(Lines(40));
+        l.c.click(QStringLiteral("Command4"));
+        if (tc.acceptedBefore >= 0)
+            Reply(f, R('W', 0, 1));
+        for (int i = 0; i < tc.acceptedBefore; ++i)
+            Reply(f, R('W', uint16_t(i + 1), 1));
+        l.c.click(QString::fromLatin1(tc.button));
+        AcceptToTheEnd(f);
+        EXPECT_EQ(l.c.count(kSuccess), 0);
+        EXPECT_EQ(f.sequence.LineIdx, 40);   // the lines went out to the last
+
+        l.c.click(QStringLiteral("Command4"));
+        EXPECT_FALSE(f.Timer4->enabled());
+        AcceptToTheEnd(f);
+        EXPECT_EQ(l.c.count(kSuccess), 1);
+        f.Timer4->setEnabled(false);
+    }
+}
+
+TEST(FwUpdateSequence, VerifyCrcNeverEndsInSuccess)
+{
+    Listening l;
+    fwupdate::FrmMain& f = *l.c.f;
+    l.c.setList2(Lines(40));
+    // After a whole download, and on its own: lines 29 to 39, then nothing.
+    l.c.click(QStringLiteral("Command4"));
+    AcceptToTheEnd(f);
+    ASSERT_EQ(l.c.count(kSuccess), 1);
+    l.sent();
+    l.c.click(QStringLiteral("Command9"));
+    AcceptToTheEnd(f);
+    EXPECT_EQ(f.sequence.LineIdx, 40);
+    EXPECT_EQ(l.c.count(kSuccess), 1);
+    const QByteArray sent = l.sent();
+    EXPECT_TRUE(sent.startsWith(Lines(40)[29].toLatin1()));
+    EXPECT_TRUE(sent.endsWith(Lines(40)[39].toLatin1()));
+    // An O download's run ends the same way.
+    l.c.click(QStringLiteral("Command1"));
+    Reply(f, R('O', 0, 1));
+    l.c.click(QStringLiteral("Command9"));
+    AcceptToTheEnd(f);
+    EXPECT_EQ(l.c.count(kSuccess), 1);
+}
+
+namespace {
+
 // Message boxes that let a reply in while they are open, as a modal box's
 // event loop does.
 class ReplyInsideBox : public RecordingDialogs {

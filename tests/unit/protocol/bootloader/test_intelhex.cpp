@@ -151,7 +151,8 @@ TEST(IntelHexConversion, RefusesWhatWouldChangeTheData)
         {"no end of file", good.mid(0, 10), "The image has no end-of-file record"},
         {"data after end", QStringList(good) << good[0], "Line 12 follows the end-of-file record of line 11"},
         {"only end of file", {EofLine()}, "The image holds no data"},
-        {"empty", {}, "The image has no end-of-file record"},
+        {"empty", {}, "There is no image to convert"},
+        {"only blank lines", {QString(), QStringLiteral("  ")}, "There is no image to convert"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);

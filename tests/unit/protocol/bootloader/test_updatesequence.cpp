@@ -1,5 +1,5 @@
 // The download's bookkeeping: one reply per send, the repeat limit, and
-// success only after the last line was accepted.
+// success only at the end of an unbroken run.
 #include "protocol/bootloader/updatesequence.h"
 #include <gtest/gtest.h>
 
@@ -112,6 +112,56 @@ TEST(UpdateSequence, OneReplyPerSend)
     EXPECT_FALSE(s.announcementAccepted());
 }
 
+namespace {
+
+// Accepts every line sent until the block sender sends nothing more; the
+// last step.
+Step AcceptAll(UpdateSequence& s, Step st)
+{
+    while (st.kind == Step::Send) {
+        EXPECT_TRUE(s.blockAnswered(1));
+        st = s.blockSender();
+    }
+    return st;
+}
+
+} // namespace
+
+TEST(UpdateSequence, OnlyAnUnbrokenRunSucceeds)
+{
+    // Another request ends the run wherever it comes: before the
+    // announcement's answer, after line k was sent, before the last line's
+    // answer. The lines still go out, but the end is no success.
+    for (int at : {-1, 0, 2, 4}) {
+        SCOPED_TRACE(at);
+        UpdateSequence s;
+        s.announce(Lines(5));
+        if (at < 0)
+            s.endRun();
+        ASSERT_TRUE(s.announcementAccepted());
+        Step st = s.blockSender();
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(st.kind, Step::Send);
+            if (i == at)
+                s.endRun();
+            ASSERT_TRUE(s.blockAnswered(1));
+            st = s.blockSender();
+        }
+        EXPECT_EQ(st.kind, Step::Nothing);
+        EXPECT_EQ(s.LineIdx, 5);
+        // The next announcement starts a run of its own.
+        s.announce(Lines(5));
+        ASSERT_TRUE(s.announcementAccepted());
+        EXPECT_EQ(AcceptAll(s, s.blockSender()).kind, Step::Success);
+    }
+    // An announcement answered otherwise starts no run, even when an
+    // acceptance follows it.
+    UpdateSequence s;
+    s.announce(Lines(1));
+    s.announcementRefused();
+    EXPECT_FALSE(s.announcementAccepted());
+}
+
 TEST(UpdateSequence, StartingAtLine29)
 {
     // With exactly 29 lines nothing is sent and no success is claimed.
@@ -126,7 +176,18 @@ TEST(UpdateSequence, StartingAtLine29)
     EXPECT_EQ(st.kind, Step::Send);
     EXPECT_EQ(st.line, QStringLiteral("line29"));
     ASSERT_TRUE(s.blockAnswered(1));
-    EXPECT_EQ(s.blockSender().line, QStringLiteral("line30"));
+    st = s.blockSender();
+    EXPECT_EQ(st.line, QStringLiteral("line30"));
+    // On to the last line, and then no success: this is no run.
+    st = AcceptAll(s, st);
+    EXPECT_EQ(st.kind, Step::Nothing);
+    EXPECT_EQ(s.LineIdx, 40);
+    // Started inside a run, it ends that run.
+    s.announce(Lines(40));
+    ASSERT_TRUE(s.announcementAccepted());
+    st = s.blockSender();
+    s.startAt(29, Lines(40));
+    EXPECT_EQ(AcceptAll(s, s.blockSender()).kind, Step::Nothing);
     // Shorter lists: nothing at all.
     s.startAt(29, Lines(3));
     EXPECT_EQ(s.blockSender().kind, Step::Nothing);
