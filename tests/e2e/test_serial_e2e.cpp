@@ -16,15 +16,6 @@
 namespace koriva {
 namespace {
 
-// Every port number names the drive's pseudo-terminal while the object lives.
-struct PortToDrive {
-    explicit PortToDrive(const QString& device)
-    {
-        SerialControl::setResolver([device](int) { return device; });
-    }
-    ~PortToDrive() { SerialControl::setResolver({}); }
-};
-
 struct SearchCase {
     const char* name;
     Edition (*edition)();
@@ -47,7 +38,7 @@ TEST_P(DeviceSearchE2e, ReportsTheLastRateThatAnswered)
     ASSERT_TRUE(drive.pty().isOpen());
     drive.setAnswerRates(tc.rates);
     drive.setSilent(tc.silent);
-    PortToDrive map(drive.slavePath());
+    test::PortNumbersTo map(drive.slavePath());
     const Edition edition = tc.edition();
     const bool english = edition.language == Language::English;
     test::ConsoleFixture c(edition);

@@ -42,7 +42,7 @@ TEST_P(SerialLineStress, LiveLineStaysOpenAndEveryByteIsReadOnce)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.isOpen());
-    PortsNameDevice ports(pty.slavePath());
+    test::PortNumbersTo ports(pty.slavePath());
     test::ConsoleFixture c(GetParam().edition());
     FrmMain& f = *c.f;
     c.click(QStringLiteral("Command32"));
@@ -87,7 +87,7 @@ template <class Fixture>
 void FarEndStopsReading(Fixture& c, const QString& button)
 {
     PtyPair pty;
-    PortsNameDevice ports(pty.slavePath());
+    test::PortNumbersTo ports(pty.slavePath());
     c.click(QStringLiteral("Command32"));
     PanelHost& f = *c.f;
     ASSERT_TRUE(f.MSComm1->portOpen());

@@ -14,16 +14,6 @@
 
 namespace koriva::test {
 
-PortNumbersTo::PortNumbersTo(const QString& device)
-{
-    SerialControl::setResolver([device](int) { return device; });
-}
-
-PortNumbersTo::~PortNumbersTo()
-{
-    SerialControl::setResolver({});
-}
-
 FwUpdateFixture::FwUpdateFixture() : dialogs(std::make_shared<RecordingDialogs>())
 {
     f = std::make_unique<fwupdate::FrmMain>(dialogs);

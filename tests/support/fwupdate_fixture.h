@@ -4,6 +4,7 @@
 // boxes it showed.
 #include "fwupdate/frmmain.h"
 #include "platform/dialogs.h"
+#include "support/ptypair.h"
 #include <QStringList>
 #include <memory>
 
@@ -13,12 +14,6 @@ class SimSerialBootLoader;
 } // namespace koriva
 
 namespace koriva::test {
-
-// While it lives, every serial port number names this device.
-struct PortNumbersTo {
-    explicit PortNumbersTo(const QString& device);
-    ~PortNumbersTo();
-};
 
 struct FwUpdateFixture {
     FwUpdateFixture();

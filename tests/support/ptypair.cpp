@@ -167,16 +167,6 @@ int PtyPair::slaveBaud() const
     return baud > 0 ? baud : PtyKernelOutputSpeed(slaveHold_);
 }
 
-PortsNameDevice::PortsNameDevice(const QString& device)
-{
-    SerialControl::setResolver([device](int) { return device; });
-}
-
-PortsNameDevice::~PortsNameDevice()
-{
-    SerialControl::setResolver({});
-}
-
 PtyPeer::PtyPeer(QObject* parent) : QObject(parent)
 {
     if (!pty_.isOpen())
@@ -207,3 +197,17 @@ SimSerialDrive::SimSerialDrive(QObject* parent) : DriveResponder(parent)
 }
 
 } // namespace koriva
+
+namespace koriva::test {
+
+PortNumbersTo::PortNumbersTo(const QString& device)
+{
+    SerialControl::setResolver([device](int) { return device; });
+}
+
+PortNumbersTo::~PortNumbersTo()
+{
+    SerialControl::setResolver({});
+}
+
+} // namespace koriva::test

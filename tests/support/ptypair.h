@@ -53,13 +53,6 @@ private:
     QString slavePath_;
 };
 
-// Every port number names `device` while the object lives (the default
-// mapping to real ports is back afterwards).
-struct PortsNameDevice {
-    explicit PortsNameDevice(const QString& device);
-    ~PortsNameDevice();
-};
-
 // The far side of a pseudo-terminal for a simulated peer: reads what the
 // tool writes as it arrives and hands it on.
 class PtyPeer : public QObject {
@@ -96,3 +89,14 @@ private:
 };
 
 } // namespace koriva
+
+namespace koriva::test {
+
+// While it lives, every serial port number names this device (the default
+// mapping to real ports is back afterwards).
+struct PortNumbersTo {
+    explicit PortNumbersTo(const QString& device);
+    ~PortNumbersTo();
+};
+
+} // namespace koriva::test

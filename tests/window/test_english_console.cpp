@@ -45,10 +45,6 @@ QString ReceiveEntry(const Bytes& batch)
 }
 
 // Every port number names one device while the object lives.
-struct PortTo {
-    explicit PortTo(const QString& device) { SerialControl::setResolver([device](int) { return device; }); }
-    ~PortTo() { SerialControl::setResolver({}); }
-};
 
 } // namespace
 
@@ -119,7 +115,7 @@ TEST(EnglishSendPath, RegisterNumbersAreUnsignedUpTo65535)
         SCOPED_TRACE(c.base);
         ConsoleFixture t(ModbusEnEdition());
         PtyPair pty;
-        PortTo map(pty.slavePath());
+        test::PortNumbersTo map(pty.slavePath());
         t.click(QStringLiteral("Command32"));
         ASSERT_TRUE(t.f->MSComm1->portOpen());
         t.f->Check2->setChecked(true);
@@ -155,7 +151,7 @@ TEST(EnglishSendPath, SerialEditionSendsNothingWhileThePortIsClosed)
     EXPECT_EQ(t.f->Timer1->interval(), 20);
 
     PtyPair pty;
-    PortTo map(pty.slavePath());
+    test::PortNumbersTo map(pty.slavePath());
     t.click(QStringLiteral("Command32"));
     t.click(QStringLiteral("Command12"));
     EXPECT_EQ(pty.readMaster(1000), QByteArray::fromHex("01200039C0"));
@@ -359,7 +355,7 @@ TEST(EnglishTools, CommandListFilesInEnglish)
 TEST(EnglishNotices, SerialPortThatDoesNotOpen)
 {
     ConsoleFixture t(ModbusEnEdition());
-    PortTo map(QStringLiteral("/nonexistent/koriva-tty"));
+    test::PortNumbersTo map(QStringLiteral("/nonexistent/koriva-tty"));
     t.click(QStringLiteral("Command32"));
     ASSERT_EQ(t.dialogs->shown.size(), 1);
     EXPECT_TRUE(t.dialogs->shown[0].text.startsWith(
@@ -393,7 +389,7 @@ TEST(EnglishSettings, ReplyModeTogglesOnItsEnglishCaption)
 {
     ConsoleFixture t(ModbusEnEdition());
     PtyPair pty;
-    PortTo map(pty.slavePath());
+    test::PortNumbersTo map(pty.slavePath());
     t.click(QStringLiteral("Command32"));
     t.click(QStringLiteral("Command111"));
     EXPECT_EQ(t.lastSentHex(), FormatHexLine(RtuFrame(Bytes{0x01, 0x51, 0x02, 0x80, 0x80})));
@@ -456,7 +452,7 @@ TEST(EnglishNotices, PortGoneSaveFailuresAndTooLongAList)
     {
         ConsoleFixture t(ModbusEnEdition());
         PtyPair pty;
-        PortTo map(pty.slavePath());
+        test::PortNumbersTo map(pty.slavePath());
         t.click(QStringLiteral("Command32"));
         ASSERT_TRUE(t.f->MSComm1->portOpen());
         pty.closeMaster();

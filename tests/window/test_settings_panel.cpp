@@ -421,7 +421,7 @@ TEST(SettingsPanel, TogglesOnAClosedLinkChangeNothingUntilItOpens)
         // turns its toggle.
         SimDrive drive;
         PtyPair pty;
-        PortsNameDevice ports(pty.slavePath());
+        test::PortNumbersTo ports(pty.slavePath());
         if (tc.edition().link == LinkKind::Tcp)
             ASSERT_TRUE(fx.connectTo(drive));
         else

@@ -206,7 +206,11 @@ TEST(FwUpdateWindow, SerialPortGoneIsReported)
         c.f->MSComm1->inBufferCount();   // a read notices the hang-up too
         return !c.messages().isEmpty();
     }, 3000));
-    EXPECT_TRUE(c.lastMessage().startsWith(QStringLiteral("The serial port is gone!\n"))) << c.lastMessage().toStdString();
+    // The message names the port and says it is gone, whatever errno the
+    // last failed call left ("Resource temporarily unavailable" is none).
+    EXPECT_TRUE(c.lastMessage().startsWith(QStringLiteral("The serial port is gone!\n") + loader.pty().slavePath() + QStringLiteral(": ")))
+        << c.lastMessage().toStdString();
+    EXPECT_TRUE(c.lastMessage().endsWith(QStringLiteral("the device is gone"))) << c.lastMessage().toStdString();
     EXPECT_FALSE(c.f->MSComm1->portOpen());
     ExpectEnabled(c, {"COM_PORT", "Combo2", "Command12"}, {"Command11"});
 }
