@@ -9,7 +9,8 @@
 // announced list's lines went out from the first to the last in order (a
 // line again only when asked), no other request was pressed or went out
 // since, and the batch being read begins with a line's acceptance. One
-// success per run at most.
+// success per run at most. The serial port must stay open throughout: no
+// step closes it or hangs its line up.
 //
 // Input: byte 0 chooses the link (bit 0: TCP) and the list's length (bits
 // 1-3: 1 to 5 lines, or 30 to 32, long enough for "Verify crc" to send);
@@ -392,6 +393,10 @@ private:
     // Writes one batch and waits until the window has read it.
     bool reply(const QByteArray& bytes)
     {
+        // Nothing here closes the serial port or hangs its line up: a live
+        // line taken for one that went away is a fault.
+        if (!tcp_ && !rig_.isUp(false))
+            std::abort();
         if (bytes.isEmpty() || !rig_.isUp(tcp_))
             return true;
         collect();
