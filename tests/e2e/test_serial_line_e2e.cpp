@@ -1,7 +1,8 @@
-// A serial console on a live line: the far end answers in short bursts at
-// uneven pauses while the engineer keeps querying and the receive poll runs.
-// The port must stay open, no message may appear, and every byte the drive
-// sent must reach the receive log exactly once, in order.
+// A serial console, and the DC drive tool, on a live line: the far end
+// answers in short bursts at uneven pauses while the engineer keeps querying
+// and the receive poll runs. The port must stay open, no message may appear,
+// and every byte the drive sent must reach the receive log exactly once, in
+// order.
 #include "common/hextext.h"
 #include "platform/richlog.h"
 #include "platform/serialcontrol.h"
@@ -36,47 +37,61 @@ QByteArray LoggedBytes(const RichLog& log)
     return out;
 }
 
-class SerialLineStress : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(SerialLineStress, LiveLineStaysOpenAndEveryByteIsReadOnce)
+// Rounds of bursts from the far end while `button` queries at uneven pauses
+// (each send polls the port once and sets the serial console's poll to
+// 20 ms; the DC tool reads on its receive event).
+template <class Fixture>
+void LiveLineUnderQueries(Fixture& c, const QString& button)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.isOpen());
     test::PortNumbersTo ports(pty.slavePath());
-    test::ConsoleFixture c(GetParam().edition());
-    FrmMain& f = *c.f;
+    PanelHost& f = *c.f;
+    auto* log = f.control<RichLog>(QStringLiteral("RichTextBox1"));
     c.click(QStringLiteral("Command32"));
     ASSERT_TRUE(f.MSComm1->portOpen());
 
     for (unsigned round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        f.RichTextBox1->clear();
+        log->clear();
         // Few enough bytes a round that the log never reaches its limit.
         const test::Bursts bursts = test::MakeBursts(12, round + 11, 3, 8, 0, 40);
         std::atomic<bool> done{false};
         std::thread farEnd = test::AnswerInBursts(pty, bursts, &done);
-        // Queries at uneven pauses: each send polls the port once and sets
-        // the poll to 20 ms.
         unsigned seed = round;
         while (!done.load()) {
-            c.click(QStringLiteral("Command117"));
+            c.click(button);
             seed = seed * 1103515245u + 12345u;
             WaitUntil([] { return false; }, 3 + int((seed >> 16) % 30));
         }
         farEnd.join();
-        WaitUntil([&] { return LoggedBytes(*f.RichTextBox1).size() >= bursts.all.size(); }, 5000);
+        WaitUntil([&] { return LoggedBytes(*log).size() >= bursts.all.size(); }, 5000);
         WaitUntil([] { return false; }, 250);
-        EXPECT_EQ(LoggedBytes(*f.RichTextBox1).toHex(' ').toStdString(), bursts.all.toHex(' ').toStdString());
+        EXPECT_EQ(LoggedBytes(*log).toHex(' ').toStdString(), bursts.all.toHex(' ').toStdString());
         ASSERT_TRUE(f.MSComm1->portOpen());
         ASSERT_TRUE(c.dialogs->shown.isEmpty()) << c.dialogs->shown.front().text.toStdString();
     }
-    c.click(QStringLiteral("Command33"));
+    f.MSComm1->close();
+}
+
+class SerialLineStress : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(SerialLineStress, LiveLineStaysOpenAndEveryByteIsReadOnce)
+{
+    test::ConsoleFixture c(GetParam().edition());
+    LiveLineUnderQueries(c, QStringLiteral("Command117"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SerialLineStress,
     ::testing::Values(LineCase{"SerialCn", SerialCnEdition}, LineCase{"ModbusEn", ModbusEnEdition},
                       LineCase{"ModbusEn633", ModbusEn633Edition}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SerialLineStressDc, LiveLineStaysOpenAndEveryByteIsReadOnce)
+{
+    test::DcFixture c;
+    LiveLineUnderQueries(c, QStringLiteral("Command12"));
+}
 
 // A far end that stops reading while requests keep coming: the line's
 // buffer fills, the port stays open, and once the bytes waiting reach the
