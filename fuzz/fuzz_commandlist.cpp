@@ -69,7 +69,9 @@ void ThroughTheWindow(Rig& r, const QByteArray& raw)
     list->clear();
     list->addItem(QStringLiteral("01 20 00 39 C0 "));
     const QStringList before = ItemsOf(list);
-    r.dialogs->shown.clear();
+    // The recorder keeps every box and chooser it is asked for: a run starts
+    // it empty, or the fuzzer's memory would grow with every run.
+    *r.dialogs = RecordingDialogs();
     r.dialogs->fileNames << r.path;
     r.f.sequencer->Command54_Click();
 
