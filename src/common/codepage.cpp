@@ -77,10 +77,6 @@ bool IsAscii(const QString& text)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // Each character of the text with its bytes in the code page ("?" for one
 // the code page lacks).
 template <class F>

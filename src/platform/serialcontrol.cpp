@@ -126,9 +126,7 @@ bool SerialControl::take()
 QString SerialControl::goneReason() const
 {
     const auto fd = port_.handle();
-    if (fd < 0)
-        return QStringLiteral("%1: the device is gone").arg(device_);
-    if (!QFileInfo::exists(device_))
+    if (fd < 0 || !QFileInfo::exists(device_))
         return QStringLiteral("%1: the device is gone").arg(device_);
     // A hung-up line (an unplugged adapter, the far side of a terminal gone)
     // polls as hung up or in error, and reads as an endless end of file.
@@ -290,23 +288,22 @@ SerialControl::Written SerialControl::output(ByteView bytes)
     if (port_.bytesToWrite() + qint64(bytes.size()) > kMaxPending)
         return Written::NoRoom;
     port_.clearError();
-    const qint64 written = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     // The port queues the bytes and hands on at once what the line takes; a
     // line that takes nothing now (a full output buffer) is no failure, the
     // rest goes out as it drains. A device gone away refuses them for good.
-    if (written == qint64(bytes.size()))
+    const bool queued = port_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+    if (queued)
         port_.flush();
     const QSerialPort::SerialPortError e = port_.error();
-    if (written == qint64(bytes.size()) && e != QSerialPort::WriteError && e != QSerialPort::ResourceError)
-        return Written::Sent;
-    const QString reason = goneReason();
-    if (reason.isEmpty() && written == qint64(bytes.size())) {
+    const bool refused = !queued || e == QSerialPort::WriteError || e == QSerialPort::ResourceError;
+    const QString gone = refused ? goneReason() : QString();
+    if (queued && gone.isEmpty()) {
         port_.clearError();
         return Written::Sent;
     }
-    lastError_ = reason.isEmpty() ? port_.errorString() : reason;
-    if (!reason.isEmpty())
-        loseLater(reason);
+    lastError_ = gone.isEmpty() ? port_.errorString() : gone;
+    if (!gone.isEmpty())
+        loseLater(gone);
     return Written::Failed;
 }
 

@@ -26,17 +26,6 @@ struct LineCase {
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
-// The bytes of the receive log's "RecHex:" lines, oldest first.
-QByteArray LoggedBytes(const RichLog& log)
-{
-    QByteArray out;
-    const QStringList lines = log.text().split(QLatin1Char('\n'));
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
-        if (it->startsWith(QLatin1String("RecHex:")))
-            out.append(QByteArray::fromHex(it->mid(7).toLatin1()));
-    return out;
-}
-
 // Rounds of bursts from the far end while `button` queries at uneven pauses
 // (each send polls the port once and sets the serial console's poll to
 // 20 ms; the DC tool reads on its receive event).
@@ -65,9 +54,9 @@ void LiveLineUnderQueries(Fixture& c, const QString& button)
             WaitUntil([] { return false; }, 3 + int((seed >> 16) % 30));
         }
         farEnd.join();
-        WaitUntil([&] { return LoggedBytes(*log).size() >= bursts.all.size(); }, 5000);
+        WaitUntil([&] { return c.receivedBytes().size() >= bursts.all.size(); }, 5000);
         WaitUntil([] { return false; }, 250);
-        EXPECT_EQ(LoggedBytes(*log).toHex(' ').toStdString(), bursts.all.toHex(' ').toStdString());
+        EXPECT_EQ(c.receivedBytes().toHex(' ').toStdString(), bursts.all.toHex(' ').toStdString());
         ASSERT_TRUE(f.MSComm1->portOpen());
         ASSERT_TRUE(c.dialogs->shown.isEmpty()) << c.dialogs->shown.front().text.toStdString();
     }

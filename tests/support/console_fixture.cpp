@@ -30,15 +30,34 @@ QString WindowFixture::text(const QString& control) const
     return host_->textOf(control);
 }
 
-QStringList WindowFixture::sentHexLines() const
+namespace {
+
+// The dump lines of a log that begin with `prefix`, oldest first, without
+// the prefix and line end.
+QStringList DumpLines(const PanelHost& host, const char* log, QLatin1String prefix)
 {
     QStringList out;
-    const auto* log = host_->control<RichLog>(QStringLiteral("RichTextBox2"));
-    const QStringList lines = log ? log->text().split(QLatin1Char('\n')) : QStringList();
-    for (const QString& l : lines) {
-        if (l.startsWith(QLatin1String("SndHex:")))
-            out.prepend(l.mid(7));
+    const auto* l = host.control<RichLog>(QLatin1String(log));
+    const QStringList lines = l ? l->text().split(QLatin1Char('\n')) : QStringList();
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            out.prepend(line.mid(prefix.size()));
     }
+    return out;
+}
+
+} // namespace
+
+QStringList WindowFixture::sentHexLines() const
+{
+    return DumpLines(*host_, "RichTextBox2", QLatin1String("SndHex:"));
+}
+
+QByteArray WindowFixture::receivedBytes() const
+{
+    QByteArray out;
+    for (const QString& line : DumpLines(*host_, "RichTextBox1", QLatin1String("RecHex:")))
+        out.append(QByteArray::fromHex(line.toLatin1()));
     return out;
 }
 

@@ -29,6 +29,8 @@ struct WindowFixture {
     QStringList sentHexLines() const;
     // The newest one, "" when nothing was sent.
     QString lastSentHex() const;
+    // The bytes of the receive log's "RecHex:" lines, oldest first.
+    QByteArray receivedBytes() const;
 
 protected:
     PanelHost* host_ = nullptr;

@@ -228,17 +228,16 @@ bool RawTools::Command37_Click()
         f_.AddToListFlag = 0;
         addListLine(text);
     }
-    const std::optional<Bytes> bytes = SingleByteChars(text);
-    if (!bytes) {
-        // Name the character and its bytes: a letter such as "é" is two bytes
-        // in the code page too, which the user may not expect.
-        const std::optional<CodePageChar> wide = FirstDoubleByteChar(text);
-        const QString character = wide ? wide->character : QString();
-        const QString code = wide ? FormatHexLine(ToBytes(wide->code)).trimmed() : QString();
-        f_.dialogs().message(f_.message(Msg::StringNotSingleByte).arg(character, code), f_.systemTitle(), MsgButtons::Ok);
+    // Name the character and its bytes: a letter such as "é" is two bytes in
+    // the code page too, which the user may not expect.
+    if (const std::optional<CodePageChar> wide = FirstDoubleByteChar(text)) {
+        f_.dialogs().message(
+            f_.message(Msg::StringNotSingleByte).arg(wide->character, FormatHexLine(ToBytes(wide->code)).trimmed()),
+            f_.systemTitle(), MsgButtons::Ok);
         return false;
     }
-    f_.SendComm(*bytes);
+    if (const std::optional<Bytes> bytes = SingleByteChars(text))
+        f_.SendComm(*bytes);
     return true;
 }
 
