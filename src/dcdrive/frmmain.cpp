@@ -296,13 +296,14 @@ void FrmMain::MSComm1_OnComm()
 
 // ---------------------------------------------------------------- send path
 
-bool FrmMain::SendComm(const Bytes& frame)
+bool FrmMain::SendComm(const Bytes& frame, Refusal refusal)
 {
     if (!MSComm1->portOpen())
         return false;
     const OutgoingFrame out = PrepareOutgoing(*this, frame);
     if (!out.ok()) {
-        NoticeRefusedRendering(*this, out.refusal);
+        if (refusal == Refusal::Notice)
+            NoticeRefusedRendering(*this, out.refusal);
         return false;
     }
     // Written first: a frame the line refused is neither logged nor counted.
@@ -310,7 +311,8 @@ bool FrmMain::SendComm(const Bytes& frame)
     case SerialControl::Written::Sent:
         break;
     case SerialControl::Written::NoRoom:
-        ReportOutputFull(*this);
+        if (refusal == Refusal::Notice)
+            ReportOutputFull(*this);
         return false;
     case SerialControl::Written::NotOpen:
     case SerialControl::Written::Failed:

@@ -11,8 +11,13 @@
 #include "support/linebursts.h"
 #include "support/ptypair.h"
 #include "support/simdrive.h"
+#include "console/panels/tools/sequencerpanel.h"
+#include "platform/oldtimer.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +152,95 @@ TEST(SerialLineFull, DcToolRefusesWhatDoesNotFitAndLosesNothingCounted)
     test::DcFixture c;
     FarEndStopsReading(c, QStringLiteral("Command12"));
 }
+
+// The sequencer replays a list of 200-byte lines every 10 ms into a line
+// whose far end does not read. Once the bytes waiting reach the bound, the
+// send path refuses each tick's line; the sequencer passes over it in
+// silence and runs on, and the engineer can stop it.
+class SequencerOnAFullLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(SequencerOnAFullLine, RunsOnInSilenceAndTheLineGetsWholeLinesInOrder)
+{
+    PtyPair pty;
+    test::PortNumbersTo ports(pty.slavePath());
+    test::ConsoleFixture c(GetParam().edition());
+    FrmMain& f = *c.f;
+    c.click(QStringLiteral("Command32"));
+    ASSERT_TRUE(f.MSComm1->portOpen());
+
+    // Line k: 200 bytes, k in the first two, then its low byte. More lines
+    // than the run can reach, so that their numbers only ever rise.
+    constexpr int kLines = 2000;
+    constexpr int kLineBytes = 200;
+    auto line = [](int k) {
+        QByteArray b(kLineBytes, char(k));
+        b[0] = char(k >> 8);
+        return b;
+    };
+    QStringList lines;
+    for (int k = 0; k < kLines; ++k)
+        lines << FormatHexLine(ToBytes(line(k)));
+    f.sequencer->List1->addItems(lines);
+    c.type(QStringLiteral("Text22"), QStringLiteral("10"));
+    f.sequencer->Check1->setChecked(true);
+
+    auto logged = [&] { return f.RichTextBox2->text() + QLatin1Char('|') + c.text(QStringLiteral("Label44")); };
+    ASSERT_TRUE(WaitUntil([&] { return f.MSComm1->bytesPending() > SerialControl::kMaxPending - kLineBytes; }, 15000))
+        << "the line never filled";
+    const QString log = logged();
+    const int index = f.SeqIndex;
+    WaitUntil([] { return false; }, 500);
+    EXPECT_TRUE(c.dialogs->shown.isEmpty()) << c.dialogs->shown.front().text.toStdString();
+    EXPECT_EQ(logged(), log);            // refused lines are neither logged nor counted
+    EXPECT_GT(f.SeqIndex, index + 10);   // and the run goes on
+    ASSERT_LT(f.SeqIndex, kLines);
+    EXPECT_TRUE(f.MSComm1->portOpen());
+
+    // A line the engineer sends by hand now is refused with its notice.
+    c.type(QStringLiteral("Text1"), FormatHexLine(ToBytes(line(kLines - 1))));
+    c.click(QStringLiteral("Command1"));
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_TRUE(c.dialogs->shown[0].text.contains(QString::number(f.MSComm1->bytesPending())))
+        << c.dialogs->shown[0].text.toStdString();
+    EXPECT_EQ(logged(), log);
+
+    // The sequencer stops as it should.
+    f.sequencer->Check1->setChecked(false);
+    EXPECT_FALSE(f.Timer2->enabled());
+    EXPECT_TRUE(f.sequencer->Text22->isEnabled());
+    const int ticks = f.SeqIndex;
+    const QString lastLogged = c.lastSentHex();
+
+    // The far end reads again: what went out is whole list lines, in the
+    // list's order, the last of them the last one logged.
+    QByteArray got;
+    WaitUntil([&] {
+        got.append(pty.readMasterNow());
+        return f.MSComm1->bytesPending() == 0;
+    }, 15000);
+    WaitUntil([] { return false; }, 200);
+    got.append(pty.readMasterNow());
+    ASSERT_EQ(got.size() % kLineBytes, 0) << got.size();
+    const int chunks = int(got.size() / kLineBytes);
+    ASSERT_GT(chunks, 0);
+    EXPECT_LT(chunks, ticks);
+    int previous = -1;
+    for (int i = 0; i < chunks; ++i) {
+        const QByteArray chunk = got.mid(qsizetype(i) * kLineBytes, kLineBytes);
+        const int k = (uint8_t(chunk[0]) << 8) | uint8_t(chunk[1]);
+        ASSERT_GT(k, previous) << "chunk " << i;
+        ASSERT_TRUE(chunk == line(k)) << "chunk " << i << " is no whole line";
+        previous = k;
+    }
+    EXPECT_EQ(FormatHexLine(ToBytes(got.right(kLineBytes))), lastLogged);
+    EXPECT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_TRUE(f.MSComm1->portOpen());
+    f.MSComm1->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SequencerOnAFullLine,
+    ::testing::Values(LineCase{"SerialCn", SerialCnEdition}, LineCase{"ModbusEn", ModbusEnEdition}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace koriva

@@ -162,6 +162,53 @@ TEST(Sequencer, EditingWhileRunning)
     EXPECT_EQ(s.tick(), C);
 }
 
+TEST(Sequencer, LineWithoutPlcRenderingIsPassedOverInSilence)
+{
+    // In PLC mode a line with no register rendering ("01 02" is too short;
+    // motion state 3B hex lies beyond register 65535 at the base 65500) is
+    // refused by the send path. The sequencer passes over it without a word
+    // and runs on: nothing logged or counted, the index moves on.
+    Seq s;
+    const QString M = QStringLiteral("01 3B 00 33 30 ");
+    s.f->Check2->setChecked(true);
+    s.setLines({QStringLiteral("01 02"), A, M});
+    s.start(QStringLiteral("10"));
+    const struct {
+        const char* base;
+        bool sendsM;
+    } rounds[] = {{"0", true}, {"65500", false}, {"0", true}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.base);
+        s.type(QStringLiteral("Text34"), QLatin1String(round.base));
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE(line);
+            const QString counter = s.text(QStringLiteral("Label44"));
+            const QStringList sent = s.sentHexLines();
+            const QString got = s.tick();
+            const bool refused = line == 0 || (line == 2 && !round.sendsM);
+            if (refused) {
+                EXPECT_EQ(got, QString());
+                EXPECT_EQ(s.sentHexLines(), sent);
+                EXPECT_EQ(s.text(QStringLiteral("Label44")), counter);
+            } else {
+                EXPECT_TRUE(got.startsWith(QStringLiteral("01 03 "))) << got.toStdString();   // a register read
+            }
+            EXPECT_EQ(s.f->SeqIndex, (line + 1) % 3);
+            EXPECT_EQ(s.f->Timer2->interval(), 10);
+        }
+    }
+    EXPECT_TRUE(s.dialogs->shown.isEmpty()) << s.dialogs->shown.front().text.toStdString();
+    EXPECT_TRUE(s.f->Timer2->enabled());
+
+    // The same refusal on a button the user pressed keeps its notice.
+    s.type(QStringLiteral("Text34"), QStringLiteral("65500"));
+    const QStringList sent = s.sentHexLines();
+    s.click(QStringLiteral("Command29"));   // motion state
+    ASSERT_EQ(s.dialogs->shown.size(), 1);
+    EXPECT_EQ(s.dialogs->shown[0].text, QStringLiteral("该命令无法转换为PLC标准格式(寄存器地址超出0-65535)，命令未发送。"));
+    EXPECT_EQ(s.sentHexLines(), sent);
+}
+
 TEST(Sequencer, RecordedAsciiReplaysAsAscii)
 {
     Seq s;

@@ -330,7 +330,7 @@ public:
     const Edition& edition() const override { return edition_; }
     Dialogs& dialogs() override { return dialogs_; }
     QObject* byName(const QString& name) const override { return findChild<QObject*>(name); }
-    bool SendComm(const Bytes& frame) override
+    bool SendComm(const Bytes& frame, Refusal = Refusal::Notice) override
     {
         sent << FormatHexLine(frame);
         return true;

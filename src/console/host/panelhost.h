@@ -24,6 +24,11 @@ class OldTimer;
 class SerialControl;
 class TcpLink;
 
+// What the send path does with a frame it refuses (no PLC rendering, a
+// serial output with no room for it): tell the user why, or pass over it
+// without a word, as the sequencer's ticks do.
+enum class Refusal { Notice, Silent };
+
 class PanelHost {
 public:
     virtual ~PanelHost() = default;
@@ -35,7 +40,7 @@ public:
     // The single exit of requests. True when the frame went out through an
     // open link (or waits there for the line to take it); false when nothing
     // reached the drive: no open port or connection, or the frame refused.
-    virtual bool SendComm(const Bytes& frame) = 0;
+    virtual bool SendComm(const Bytes& frame, Refusal refusal = Refusal::Notice) = 0;
     // True when the send path would refuse the frame (the console's PLC mode
     // cannot render it); the user has then been told why. A window whose send
     // path refuses nothing keeps this one.

@@ -287,7 +287,7 @@ void FrmMain::armPoll()
     Timer1->setEnabled(true);
 }
 
-bool FrmMain::SendComm(const Bytes& frame)
+bool FrmMain::SendComm(const Bytes& frame, Refusal refusal)
 {
     const bool serial = edition_.link == LinkKind::Serial;
     if (serial && !MSComm1->portOpen()) {
@@ -300,7 +300,8 @@ bool FrmMain::SendComm(const Bytes& frame)
     const OutgoingFrame out = PrepareOutgoing(*this, frame);
     if (!out.ok()) {
         armPoll();
-        NoticeRefusedRendering(*this, out.refusal);
+        if (refusal == Refusal::Notice)
+            NoticeRefusedRendering(*this, out.refusal);
         return false;
     }
 
@@ -317,7 +318,8 @@ bool FrmMain::SendComm(const Bytes& frame)
             // The line has not taken what waits yet: refused, neither logged
             // nor counted.
             armPoll();
-            ReportOutputFull(*this);
+            if (refusal == Refusal::Notice)
+                ReportOutputFull(*this);
             return false;
         }
         sent = written == SerialControl::Written::Sent;

@@ -60,7 +60,7 @@ public:
     using PanelHost::control;
 
     // ---- The single exit and the single entry of the drive link ----
-    bool SendComm(const Bytes& frame) override;
+    bool SendComm(const Bytes& frame, Refusal refusal = Refusal::Notice) override;
     bool RefuseUnsendable(const Bytes& frame) override;
     void CommRec(const Bytes& recData, int count);
 

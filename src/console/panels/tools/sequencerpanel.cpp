@@ -141,8 +141,10 @@ void SequencerPanel::Timer2_Timer()
     const TickOutcome t = SequencerTick(f_.SeqIndex, lines, Text22->text());
     f_.SeqIndex = int16_t(t.seqIndex);
     f_.Timer2->setInterval(t.interval);
+    // A line the send path refuses (no PLC rendering, no room on the serial
+    // line) is passed over like any failing step: the sequencer says nothing.
     if (!t.send.empty())
-        f_.SendComm(t.send);
+        f_.SendComm(t.send, Refusal::Silent);
     inTick_ = false;
 }
 
