@@ -68,7 +68,7 @@ FrmMain::FrmMain(std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     MSComm1 = new SerialControl(this);
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
     MSComm1->onComm = [this] { MSComm1_OnComm(); };
-    MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
+    MSComm1->onGone = [this](const SerialControl::Loss& loss) { MSComm1_Gone(loss); };
 
     setWindowTitle(edition_.caption);
     const ToolTabs tabs = BuildToolTabs(this, "WorkScroll", QStringLiteral("KORIVA可调速直流驱动器调试工具"),
@@ -275,9 +275,9 @@ void FrmMain::Command33_Click()
     ClosePortPanel(*this);
 }
 
-void FrmMain::MSComm1_Gone(const QString& reason)
+void FrmMain::MSComm1_Gone(const SerialControl::Loss& loss)
 {
-    ReportPortGone(*this, reason);
+    ReportPortGone(*this, loss);
 }
 
 void FrmMain::MSComm1_OnComm()
@@ -316,7 +316,7 @@ bool FrmMain::SendComm(const Bytes& frame, Refusal refusal)
         return false;
     case SerialControl::Written::NotOpen:
     case SerialControl::Written::Failed:
-        ReportWriteFailure(*this, MSComm1->lastError());
+        ReportWriteFailure(*this);
         return false;
     }
     LogSentFrame(*this, kSendLog, frame, out);

@@ -9,6 +9,7 @@
 #include "console/editions/edition.h"
 #include "console/host/panelhost.h"
 #include "platform/controls.h"
+#include "platform/serialcontrol.h"
 #include <QWidget>
 #include <memory>
 
@@ -55,7 +56,7 @@ public:
     // ---- Handlers ----
     void Form_Load();
     void MSComm1_OnComm();                  // the receive event
-    void MSComm1_Gone(const QString& reason);
+    void MSComm1_Gone(const SerialControl::Loss& loss);
     void Command32_Click();                 // "打开"
     void Command33_Click();                 // "关闭"
     void Check2_Click();

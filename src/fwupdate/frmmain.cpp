@@ -53,7 +53,7 @@ FrmMain::FrmMain(std::shared_ptr<Dialogs> dialogs, QWidget* parent) : QWidget(pa
     MSComm1 = new SerialControl(this);
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
     MSComm1->onComm = [this] { MSComm1_OnComm(); };
-    MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
+    MSComm1->onGone = [this](const SerialControl::Loss& loss) { MSComm1_Gone(loss); };
     Winsock1 = new TcpLink(this);
     Winsock1->setObjectName(QStringLiteral("Winsock1"));
     Winsock1->onConnect = [this] { Winsock1_Connect(); };

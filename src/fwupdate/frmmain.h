@@ -8,6 +8,7 @@
 // 50 ms after its first byte, enters CommRec, which reports mode changes and
 // erase results and moves the download on line by line.
 #include "common/bytes.h"
+#include "platform/serialcontrol.h"
 #include "protocol/bootloader/intelhex.h"
 #include "protocol/bootloader/scrambler.h"
 #include "protocol/bootloader/updatesequence.h"
@@ -57,7 +58,7 @@ public:
     void Command12_Click();        // "Open port"
     void Command11_Click();        // "Close port"
     void MSComm1_OnComm();
-    void MSComm1_Gone(const QString& reason);
+    void MSComm1_Gone(const SerialControl::Loss& loss);
     void Timer1_Timer();           // serial reply, 50 ms after its first byte
     void Command32_Click();        // "connect"
     void Command33_Click();        // "close"

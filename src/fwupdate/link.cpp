@@ -33,7 +33,22 @@ QString OpenFailureText(const SerialControl& port, int16_t number, const QString
     QString reason = port.lastError();
     if (reason.startsWith(device + QLatin1Char(':')))
         reason = reason.mid(device.size() + 1).trimmed();
-    return QStringLiteral("COM%1 (%2): %3").arg(n).arg(device, reason.isEmpty() ? QStringLiteral("cannot be opened") : reason);
+    return QStringLiteral("%1: %2").arg(PortLabel(n, device), reason.isEmpty() ? QStringLiteral("cannot be opened") : reason);
+}
+
+// How the open port went away, naming it as the user knows it.
+QString LossText(const SerialControl::Loss& loss)
+{
+    const QString port = PortLabel(loss.port, loss.device);
+    switch (loss.cause) {
+    case SerialControl::Loss::Cause::HungUp:
+        return QStringLiteral("%1: the line hung up, the device is gone").arg(port);
+    case SerialControl::Loss::Cause::IoError:
+        return QStringLiteral("%1: I/O error, the device is gone").arg(port);
+    case SerialControl::Loss::Cause::DeviceGone:
+        break;
+    }
+    return QStringLiteral("%1: the device is gone").arg(port);
 }
 
 } // namespace
@@ -119,10 +134,10 @@ void FrmMain::MSComm1_OnComm()
     Timer1->setEnabled(true);
 }
 
-void FrmMain::MSComm1_Gone(const QString& reason)
+void FrmMain::MSComm1_Gone(const SerialControl::Loss& loss)
 {
     Command11_Click();
-    message(QStringLiteral("The serial port is gone!\n") + reason);
+    message(QStringLiteral("The serial port is gone!\n") + LossText(loss));
 }
 
 void FrmMain::Timer1_Timer()

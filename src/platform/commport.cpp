@@ -9,6 +9,11 @@ constexpr int kReadLimit = 512;   // bytes one read of the port returns at most
 
 } // namespace
 
+QString PortLabel(int number, const QString& device)
+{
+    return device.isEmpty() ? QStringLiteral("COM%1").arg(number) : QStringLiteral("COM%1 (%2)").arg(number).arg(device);
+}
+
 bool OpenCommPort(SerialControl& port, int16_t portNumber, const QString& settings, PortOpenError* error)
 {
     if (port.portOpen())

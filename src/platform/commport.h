@@ -18,6 +18,10 @@ struct PortOpenError {
     QString reason;      // NotOpened: the system's reason; "" when it gives none
 };
 
+// The port as the user knows it, with the device it names:
+// "COM170 (/dev/ttyUSB70)", or "COM170" when it names none.
+QString PortLabel(int number, const QString& device);
+
 // Closes the port if it is open, then configures and opens it: a port number
 // below 1 is taken as 1, empty settings as "9600,n,8,1"; reads return at most
 // 512 bytes, both buffers are emptied, every received byte counts as an

@@ -88,24 +88,24 @@ SerialControl::SerialControl(QObject* parent) : QObject(parent)
         // current event is done.
         if (e == QSerialPort::NoError || e == QSerialPort::TimeoutError || !port_.isOpen())
             return;
-        const QString reason = goneReason();
-        if (reason.isEmpty()) {
+        const std::optional<Loss> loss = goneLoss();
+        if (!loss) {
             port_.clearError();
             return;
         }
-        loseLater(reason);
+        loseLater(*loss);
     });
 }
 
-void SerialControl::loseLater(const QString& reason)
+void SerialControl::loseLater(const Loss& loss)
 {
     const quint64 generation = openGeneration_;
     QPointer<SerialControl> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, generation, reason] {
+        [self, generation, loss] {
             if (self && self->openGeneration_ == generation)
-                self->lose(reason);
+                self->lose(loss);
         },
         Qt::QueuedConnection);
 }
@@ -123,36 +123,46 @@ bool SerialControl::take()
     return true;
 }
 
-QString SerialControl::goneReason() const
+std::optional<SerialControl::Loss> SerialControl::goneLoss() const
 {
+    Loss loss;
+    loss.port = openedPort_;
+    loss.device = device_;
     const auto fd = port_.handle();
-    if (fd < 0 || !QFileInfo::exists(device_))
-        return QStringLiteral("%1: the device is gone").arg(device_);
+    if (fd < 0 || !QFileInfo::exists(device_)) {
+        loss.cause = Loss::Cause::DeviceGone;
+        return loss;
+    }
     // A hung-up line (an unplugged adapter, the far side of a terminal gone)
     // polls as hung up or in error, and reads as an endless end of file.
     pollfd p{int(fd), POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-        return QStringLiteral("%1: the line hung up, the device is gone").arg(device_);
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        loss.cause = Loss::Cause::HungUp;
+        return loss;
+    }
     termios t{};
-    if (::tcgetattr(int(fd), &t) != 0 && (errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF))
-        return QStringLiteral("%1: I/O error, the device is gone").arg(device_);
-    return QString();
+    if (::tcgetattr(int(fd), &t) != 0 && (errno == EIO || errno == ENXIO || errno == ENODEV || errno == EBADF)) {
+        loss.cause = Loss::Cause::IoError;
+        return loss;
+    }
+    return std::nullopt;
 }
 
-void SerialControl::lose(const QString& reason)
+void SerialControl::lose(const Loss& loss)
 {
     if (!port_.isOpen())
         return;
-    lastError_ = reason;
+    lastError_.clear();
+    lastLoss_ = loss;
     close();
     QPointer<SerialControl> self(this);
     const quint64 generation = openGeneration_;
     QMetaObject::invokeMethod(
         this,
-        [self, generation, reason] {
+        [self, generation, loss] {
             // Reported only while nobody has reopened the port since.
             if (self && self->openGeneration_ == generation && self->onGone)
-                self->onGone(reason);
+                self->onGone(loss);
         },
         Qt::QueuedConnection);
 }
@@ -206,6 +216,7 @@ bool SerialControl::open()
     if (port_.isOpen())
         close();
     lastError_.clear();
+    lastLoss_.reset();
     const QString device = resolve(commPort_);
     if (device.isEmpty()) {
         lastError_ = QStringLiteral("no device for port %1").arg(commPort_);
@@ -213,6 +224,7 @@ bool SerialControl::open()
     }
     port_.setPortName(device);
     device_ = device;
+    openedPort_ = commPort_;
     applyLine();   // kept until open, which applies them and reports a refusal
     if (!port_.open(QIODevice::ReadWrite)) {
         lastError_ = QStringLiteral("%1: %2").arg(device, port_.errorString());
@@ -248,9 +260,8 @@ void SerialControl::pump()
     take();
     // A hung-up line (the far side of a terminal gone) reads as an endless
     // end of file, which the port does not always report: close it here.
-    const QString reason = goneReason();
-    if (!reason.isEmpty())
-        lose(reason);
+    if (const std::optional<Loss> loss = goneLoss())
+        lose(*loss);
 }
 
 int SerialControl::inBufferCount()
@@ -296,14 +307,18 @@ SerialControl::Written SerialControl::output(ByteView bytes)
         port_.flush();
     const QSerialPort::SerialPortError e = port_.error();
     const bool refused = !queued || e == QSerialPort::WriteError || e == QSerialPort::ResourceError;
-    const QString gone = refused ? goneReason() : QString();
-    if (queued && gone.isEmpty()) {
+    const std::optional<Loss> gone = refused ? goneLoss() : std::nullopt;
+    if (queued && !gone) {
         port_.clearError();
         return Written::Sent;
     }
-    lastError_ = gone.isEmpty() ? port_.errorString() : gone;
-    if (!gone.isEmpty())
-        loseLater(gone);
+    if (gone) {
+        lastError_.clear();
+        lastLoss_ = gone;
+        loseLater(*gone);
+    } else {
+        lastError_ = port_.errorString();
+    }
     return Written::Failed;
 }
 

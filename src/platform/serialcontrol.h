@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <functional>
+#include <optional>
 
 namespace koriva {
 
@@ -22,6 +23,19 @@ public:
     // would go beyond it is refused whole; one that would block is no error:
     // its bytes wait and go out as the line takes them.
     static constexpr qsizetype kMaxPending = 4 * 1024;
+
+    // How an open line went away, and which line it was; the window puts it
+    // in its own words.
+    struct Loss {
+        enum class Cause {
+            DeviceGone,   // the device node is gone (an adapter unplugged)
+            HungUp,       // the line hung up
+            IoError,      // the line answers with I/O errors only
+        };
+        Cause cause = Cause::DeviceGone;
+        int port = 0;     // the port number it was opened with
+        QString device;   // the device that number named
+    };
 
     explicit SerialControl(QObject* parent = nullptr);
     ~SerialControl() override;
@@ -53,6 +67,9 @@ public:
     void close();
     bool portOpen() const { return port_.isOpen(); }
     QString lastError() const { return lastError_; }
+    // The line went away: why (set with a Failed write or a report of
+    // onGone, cleared by the next open); nullopt otherwise.
+    std::optional<Loss> lastLoss() const { return lastLoss_; }
     QString deviceName() const;       // the device commPort() maps to ("" for none)
 
     // Bytes waiting (0 when closed). Reads what the port holds first, so a
@@ -64,7 +81,8 @@ public:
         Sent,      // on the line, or waiting for it within kMaxPending
         NotOpen,   // the port is closed: nothing written
         NoRoom,    // would go beyond kMaxPending: nothing written
-        Failed,    // the device went away (lastError() says so); the port is closing
+        Failed,    // refused for good: lastLoss() when the device went away (the
+                   // port is closing), else lastError() says why
     };
     Written output(ByteView bytes);
     qsizetype bytesPending() const;   // written, not yet taken by the line
@@ -75,8 +93,8 @@ public:
     std::function<void()> onComm;
     // The open port closed by itself: the device went away (an unplugged
     // adapter) or the line hung up. Raised once, from the event loop, after
-    // the port is closed; the reason names the device. Never for our own close.
-    std::function<void(const QString& reason)> onGone;
+    // the port is closed. Never for our own close.
+    std::function<void(const Loss& loss)> onGone;
 
     // Port numbers to devices: 1..99 -> /dev/ttyS(n-1), 100..199 -> /dev/ttyUSB(n-100),
     // 200..299 -> /dev/ttyACM(n-200); anything else names no device ("").
@@ -93,13 +111,13 @@ private:
     // anything came.
     bool take();
     // Closes the port and reports it gone (deferred to the event loop).
-    void lose(const QString& reason);
+    void lose(const Loss& loss);
     // Asks the line itself whether it went away (hang-up, I/O error, the
-    // device node gone): the reason, naming the device, or "" for a live
-    // line. Errors the port reports are no proof: a read that found nothing
-    // or a write that would block reach us as errors too.
-    QString goneReason() const;
-    void loseLater(const QString& reason);
+    // device node gone): how, or nullopt for a live line. Errors the port
+    // reports are no proof: a read that found nothing or a write that would
+    // block reach us as errors too.
+    std::optional<Loss> goneLoss() const;
+    void loseLater(const Loss& loss);
     QSerialPort port_;
     LineSettings line_;
     quint64 openGeneration_ = 0;      // counts opens and closes, for deferred closes
@@ -111,6 +129,8 @@ private:
     int commEvent_ = 0;
     QString lastError_;
     QString device_;                  // the device last opened, for reports
+    int openedPort_ = 0;              // the port number it was opened with
+    std::optional<Loss> lastLoss_;
 };
 
 } // namespace koriva

@@ -457,8 +457,8 @@ TEST(EnglishNotices, PortGoneSaveFailuresAndTooLongAList)
         ASSERT_TRUE(t.f->MSComm1->portOpen());
         pty.closeMaster();
         ASSERT_TRUE(WaitUntil([&] { return !t.dialogs->shown.isEmpty(); }));
-        EXPECT_TRUE(t.dialogs->shown[0].text.startsWith(QStringLiteral("Serial port lost!\n")))
-            << t.dialogs->shown[0].text.toStdString();
+        EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Serial port lost!\nCOM1 (%1): the device is gone")
+                                                .arg(pty.slavePath()));
         EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("KORIVA MODBUS TOOL V6.3"));
         EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled());
     }

@@ -4,6 +4,7 @@
 // legend of the serial editions' reply decoder.
 #include "common/bytes.h"
 #include "console/panels/link/devicesearch.h"
+#include "console/panels/link/seriallinkpanel.h"
 #include "platform/lamp.h"
 #include "platform/oldtimer.h"
 #include "platform/richlog.h"
@@ -279,8 +280,8 @@ TEST_F(SerialPanelTest, PortThatGoesAwaySaysSoOnceAndClosesThePanel)
     ASSERT_TRUE(WaitUntil([&] { return !c.dialogs->shown.isEmpty(); }));
     Spin(150);   // the receive poll keeps running: no second message
     ASSERT_EQ(c.dialogs->shown.size(), 1);
-    EXPECT_TRUE(c.dialogs->shown.front().text.startsWith(QStringLiteral("串口已断开！")));
-    EXPECT_TRUE(c.dialogs->shown.front().text.contains(pty.slavePath()));
+    EXPECT_EQ(c.dialogs->shown.front().text, QStringLiteral("串口已断开！\nCOM%1 (%2)：设备已不存在")
+                                                 .arg(c.text(QStringLiteral("COM_PORT")), pty.slavePath()));
     EXPECT_EQ(c.dialogs->shown.front().title, QStringLiteral("KORIVA数控MODBUS调试工具v6.3"));
     EXPECT_FALSE(f.MSComm1->portOpen());
     EXPECT_EQ(PanelState(f), kClosed);
@@ -347,6 +348,25 @@ TEST_F(SerialPanelTest, SearchOnAPortThatDoesNotOpenSendsNothing)
     EXPECT_EQ(f.ScanFound, 0);
     EXPECT_FALSE(f.Timer3->enabled());
     EXPECT_EQ(PanelState(f), kClosed);
+}
+
+TEST(LineLoss, EachCauseInEachLanguage)
+{
+    using Cause = SerialControl::Loss::Cause;
+    const struct {
+        Cause cause;
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {Cause::DeviceGone, "COM170 (/dev/ttyUSB70)：设备已不存在", "COM170 (/dev/ttyUSB70): the device is gone"},
+        {Cause::HungUp, "COM170 (/dev/ttyUSB70)：线路已挂断，设备已断开", "COM170 (/dev/ttyUSB70): the line hung up, the device is gone"},
+        {Cause::IoError, "COM170 (/dev/ttyUSB70)：输入输出错误，设备已断开", "COM170 (/dev/ttyUSB70): I/O error, the device is gone"},
+    };
+    for (const auto& tc : cases) {
+        const SerialControl::Loss loss{tc.cause, 170, QStringLiteral("/dev/ttyUSB70")};
+        EXPECT_EQ(LineLossText(loss, TextsFor(Language::Chinese, LinkKind::Serial)).toStdString(), tc.chinese);
+        EXPECT_EQ(LineLossText(loss, TextsFor(Language::English, LinkKind::Serial)).toStdString(), tc.english);
+    }
 }
 
 TEST(SearchTables, StepsAndReports)

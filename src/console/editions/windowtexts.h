@@ -42,6 +42,9 @@ enum class Msg {
     PortHasNoDevice,         // %1 the port number
     PortNotOpened,           // %1 the port, %2 the reason
     PortCannotOpen,          // the reason when the system gives none
+    LineDeviceGone,          // why an open port went away; %1 the port
+    LineHungUp,
+    LineIoError,
     SearchTitle,             // title of the device search's report
     SearchFound,             // %1: the rate
     SearchNone,

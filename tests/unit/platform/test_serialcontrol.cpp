@@ -196,8 +196,12 @@ TEST_F(SerialControlPty, ReopenAndVanishingDevice)
     pty.closeMaster();
     EXPECT_EQ(port.inBufferCount(), 0);
     EXPECT_FALSE(port.portOpen());
-    EXPECT_FALSE(port.lastError().isEmpty());
+    ASSERT_TRUE(port.lastLoss());
+    EXPECT_EQ(port.lastLoss()->device, pty.slavePath());
     EXPECT_EQ(port.output(Bytes{1}), SerialControl::Written::NotOpen);
+    // The next open starts afresh.
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.lastLoss());
 }
 
 TEST_F(SerialControlPty, WriteToAHungUpLineFails)
@@ -207,26 +211,32 @@ TEST_F(SerialControlPty, WriteToAHungUpLineFails)
     // At once, before any event tells of the hang-up: the line refuses the
     // bytes, and the write says so.
     EXPECT_EQ(port.output(Bytes{1, 2, 3}), SerialControl::Written::Failed);
-    EXPECT_TRUE(port.lastError().contains(pty.slavePath())) << port.lastError().toStdString();
+    ASSERT_TRUE(port.lastLoss());
+    EXPECT_EQ(port.lastLoss()->cause, SerialControl::Loss::Cause::DeviceGone);
+    EXPECT_EQ(port.lastLoss()->port, 7);
+    EXPECT_EQ(port.lastLoss()->device, pty.slavePath());
 }
 
 TEST_F(SerialControlPty, GoneWithoutTrafficIsReportedOnce)
 {
     int gone = 0;
-    QString reason;
-    port.onGone = [&](const QString& r) {
+    SerialControl::Loss loss;
+    port.onGone = [&](const SerialControl::Loss& l) {
         ++gone;
-        reason = r;
+        loss = l;
     };
     ASSERT_TRUE(port.open());
     // Nobody reads: the hang-up alone closes the port and is reported.
     pty.closeMaster();
     ASSERT_TRUE(WaitUntil([&] { return gone > 0; }, 2000));
     EXPECT_FALSE(port.portOpen());
-    // The reason names the device and says it is gone, whatever errno the
-    // last failed call happened to leave.
-    EXPECT_TRUE(reason.startsWith(pty.slavePath() + QStringLiteral(": "))) << reason.toStdString();
-    EXPECT_TRUE(reason.endsWith(QStringLiteral("the device is gone"))) << reason.toStdString();
+    // The report names the port and its device and says how it went,
+    // whatever errno the last failed call happened to leave.
+    EXPECT_EQ(loss.cause, SerialControl::Loss::Cause::DeviceGone);
+    EXPECT_EQ(loss.port, 7);
+    EXPECT_EQ(loss.device, pty.slavePath());
+    ASSERT_TRUE(port.lastLoss());
+    EXPECT_EQ(port.lastLoss()->cause, SerialControl::Loss::Cause::DeviceGone);
     WaitUntil([] { return false; }, 200);
     EXPECT_EQ(gone, 1);
 }
@@ -234,7 +244,7 @@ TEST_F(SerialControlPty, GoneWithoutTrafficIsReportedOnce)
 TEST_F(SerialControlPty, OwnCloseIsNotReportedAsGone)
 {
     int gone = 0;
-    port.onGone = [&](const QString&) { ++gone; };
+    port.onGone = [&](const SerialControl::Loss&) { ++gone; };
     ASSERT_TRUE(port.open());
     port.close();
     pty.closeMaster();
@@ -286,9 +296,9 @@ TEST_F(SerialControlPty, LiveLineUnderAFastPollStaysOpen)
 {
     int gone = 0;
     QString reason;
-    port.onGone = [&](const QString& r) {
+    port.onGone = [&](const SerialControl::Loss& l) {
         ++gone;
-        reason = r;
+        reason = l.device + QStringLiteral(" lost, cause ") + QString::number(int(l.cause));
     };
     QByteArray read;
     // The console's receive poll: its own timer, every 2 ms here, made (as
@@ -328,7 +338,7 @@ TEST_F(SerialControlPty, LiveLineUnderAFastPollStaysOpen)
 TEST_F(SerialControlPty, FarEndThatStopsReadingLosesNothingAccepted)
 {
     int gone = 0;
-    port.onGone = [&](const QString&) { ++gone; };
+    port.onGone = [&](const SerialControl::Loss&) { ++gone; };
     ASSERT_TRUE(port.open());
     QByteArray accepted;
     int refused = 0;

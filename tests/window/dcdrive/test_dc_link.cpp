@@ -124,8 +124,8 @@ TEST_F(DcLink, APortThatGoesAwayIsReportedAndTheFrameCloses)
     ASSERT_TRUE(WaitUntil([&] { return !fx.dialogs->shown.isEmpty(); }));
     EXPECT_FALSE(f.MSComm1->portOpen());
     EXPECT_EQ(PanelState(f), kClosed);
-    EXPECT_TRUE(fx.dialogs->shown[0].text.startsWith(QStringLiteral("串口已断开！\n"))) << fx.dialogs->shown[0].text.toStdString();
-    EXPECT_TRUE(fx.dialogs->shown[0].text.contains(pty.slavePath())) << fx.dialogs->shown[0].text.toStdString();
+    EXPECT_EQ(fx.dialogs->shown[0].text, QStringLiteral("串口已断开！\nCOM%1 (%2)：设备已不存在")
+                                            .arg(fx.text(QStringLiteral("COM_PORT")), pty.slavePath()));
     EXPECT_EQ(fx.dialogs->shown[0].title, QStringLiteral("KORIVA数控----dcdrive_setup"));
     Spin(100);
     EXPECT_EQ(fx.dialogs->shown.size(), 1);
@@ -150,7 +150,8 @@ TEST_F(DcLink, AWriteTheLineRefusesIsReportedNotLoggedAndNotCounted)
     EXPECT_FALSE(f.MSComm1->portOpen());
     EXPECT_EQ(PanelState(f), kClosed);
     ASSERT_EQ(fx.dialogs->shown.size(), 1);
-    EXPECT_TRUE(fx.dialogs->shown[0].text.startsWith(QStringLiteral("串口写入失败"))) << fx.dialogs->shown[0].text.toStdString();
+    EXPECT_EQ(fx.dialogs->shown[0].text, QStringLiteral("串口写入失败，命令未发送，串口已关闭！\nCOM%1 (%2)：设备已不存在")
+                                            .arg(fx.text(QStringLiteral("COM_PORT")), pty.slavePath()));
     Spin(100);
     EXPECT_EQ(fx.dialogs->shown.size(), 1) << "the hang-up is not reported a second time";
 }

@@ -206,11 +206,10 @@ TEST(FwUpdateWindow, SerialPortGoneIsReported)
         c.f->MSComm1->inBufferCount();   // a read notices the hang-up too
         return !c.messages().isEmpty();
     }, 3000));
-    // The message names the port and says it is gone, whatever errno the
+    // The message names the port and says how it went, whatever errno the
     // last failed call left ("Resource temporarily unavailable" is none).
-    EXPECT_TRUE(c.lastMessage().startsWith(QStringLiteral("The serial port is gone!\n") + loader.pty().slavePath() + QStringLiteral(": ")))
-        << c.lastMessage().toStdString();
-    EXPECT_TRUE(c.lastMessage().endsWith(QStringLiteral("the device is gone"))) << c.lastMessage().toStdString();
+    EXPECT_EQ(c.lastMessage(),
+        QStringLiteral("The serial port is gone!\nCOM1 (%1): the device is gone").arg(loader.pty().slavePath()));
     EXPECT_FALSE(c.f->MSComm1->portOpen());
     ExpectEnabled(c, {"COM_PORT", "Combo2", "Command12"}, {"Command11"});
 }

@@ -47,13 +47,29 @@ private:
 
 const QString kSettingsTail = QStringLiteral(",n,8,1");
 
-// The port as the user knows it, with the device it names.
 QString PortName(const PortOpenError& e)
 {
-    return e.device.isEmpty() ? QStringLiteral("COM%1").arg(e.number) : QStringLiteral("COM%1 (%2)").arg(e.number).arg(e.device);
+    return PortLabel(e.number, e.device);
 }
 
 } // namespace
+
+QString LineLossText(const SerialControl::Loss& loss, const WindowTexts& texts)
+{
+    Msg why = Msg::LineDeviceGone;
+    switch (loss.cause) {
+    case SerialControl::Loss::Cause::DeviceGone:
+        why = Msg::LineDeviceGone;
+        break;
+    case SerialControl::Loss::Cause::HungUp:
+        why = Msg::LineHungUp;
+        break;
+    case SerialControl::Loss::Cause::IoError:
+        why = Msg::LineIoError;
+        break;
+    }
+    return texts.message(why).arg(PortLabel(loss.port, loss.device));
+}
 
 QString PortOpenErrorText(const PortOpenError& e, const WindowTexts& texts)
 {
@@ -99,7 +115,7 @@ SerialLinkPanel::SerialLinkPanel(PanelHost& f, QGroupBox* frame) : LinkPanel(f)
     connect(openBtn, &QPushButton::clicked, this, [this] { Command32_Click(); });
     connect(closeBtn, &QPushButton::clicked, this, [this] { Command33_Click(); });
     connect(searchBtn, &QPushButton::clicked, this, [this] { Command119_Click(); });
-    f_.MSComm1->onGone = [this](const QString& reason) { MSComm1_Gone(reason); };
+    f_.MSComm1->onGone = [this](const SerialControl::Loss& loss) { MSComm1_Gone(loss); };
 }
 
 namespace {
@@ -150,13 +166,15 @@ void ReportOpenFailure(PanelHost& f, const QString& error)
     f.dialogs().message(f.message(Msg::SerialOpenFailed).arg(error), f.edition().caption, MsgButtons::Ok);
 }
 
-void ReportPortGone(PanelHost& f, const QString& reason)
+void ReportPortGone(PanelHost& f, const SerialControl::Loss& loss)
 {
-    ClosedWithNotice(f, f.message(Msg::SerialGone).arg(reason));
+    ClosedWithNotice(f, f.message(Msg::SerialGone).arg(LineLossText(loss, f.texts())));
 }
 
-void ReportWriteFailure(PanelHost& f, const QString& reason)
+void ReportWriteFailure(PanelHost& f)
 {
+    const std::optional<SerialControl::Loss> loss = f.MSComm1->lastLoss();
+    const QString reason = loss ? LineLossText(*loss, f.texts()) : f.MSComm1->lastError();
     ClosedWithNotice(f, f.message(Msg::SerialWriteFailed).arg(reason));
 }
 
@@ -179,13 +197,13 @@ void SerialLinkPanel::Command33_Click()
     ClosePortPanel(f_);
 }
 
-void SerialLinkPanel::MSComm1_Gone(const QString& reason)
+void SerialLinkPanel::MSComm1_Gone(const SerialControl::Loss& loss)
 {
     // The device search reopens the port at every step and ends with its
     // own report and the panel closed.
     if (f_.Timer3->enabled())
         return;
-    ReportPortGone(f_, reason);
+    ReportPortGone(f_, loss);
 }
 
 void SerialLinkPanel::Command119_Click()

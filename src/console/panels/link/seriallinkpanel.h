@@ -1,6 +1,7 @@
 #pragma once
 // Frame4 of the serial editions: port number, rate, open, close, search.
 #include "console/panels/link/linkpanel.h"
+#include "platform/serialcontrol.h"
 
 class QGroupBox;
 
@@ -10,6 +11,9 @@ struct PortOpenError;
 
 // Why a port did not open, in the words of the edition's language.
 QString PortOpenErrorText(const PortOpenError& error, const WindowTexts& texts);
+// How an open port went away, naming it as the user knows it
+// ("COM170 (/dev/ttyUSB70)"), in the words of the edition's language.
+QString LineLossText(const SerialControl::Loss& loss, const WindowTexts& texts);
 
 // The port steps of a serial link panel (COM_PORT, Combo2, Command32 "打开",
 // Command33 "关闭"), shared by every window with one.
@@ -25,9 +29,10 @@ QString PortNumberHelp(const PanelHost& f);
 // "串口打开失败！" and why.
 void ReportOpenFailure(PanelHost& f, const QString& error);
 // The open port went away, or a write to it failed: the port is closed, the
-// panel shows it closed and the user is told why.
-void ReportPortGone(PanelHost& f, const QString& reason);
-void ReportWriteFailure(PanelHost& f, const QString& reason);
+// panel shows it closed and the user is told why (a write failure: how the
+// line went away, or the system's reason).
+void ReportPortGone(PanelHost& f, const SerialControl::Loss& loss);
+void ReportWriteFailure(PanelHost& f);
 // A request refused because the line has not yet taken what waits for it:
 // the port stays open, the user is told.
 void ReportOutputFull(PanelHost& f);
@@ -42,7 +47,7 @@ public:
     // The open port went away by itself (an unplugged adapter, a line hung
     // up): one message, and the panel is back in its closed state. Silent
     // while the device search runs.
-    void MSComm1_Gone(const QString& reason);
+    void MSComm1_Gone(const SerialControl::Loss& loss);
 
 };
 
