@@ -34,25 +34,29 @@ std::optional<BlockLineParts> ParseBlockLine(const QString& line, QString* reaso
         return std::nullopt;
     }
     if (!line.endsWith(QLatin1Char(';'))) {
-        SetReason(reason, QStringLiteral("does not end with \";\""));
+        SetReason(reason, line.contains(QLatin1Char(';')) ? QStringLiteral("has characters after its closing \";\"")
+                                                          : QStringLiteral("does not end with \";\""));
         return std::nullopt;
     }
+    for (qsizetype i = 2; i < n - 1; ++i) {
+        if (UpperHexValue(line.at(i)) < 0) {
+            SetReason(reason, QStringLiteral("holds a character that is not an upper-case hex digit"));
+            return std::nullopt;
+        }
+    }
     const qsizetype digits = n - 3;
-    if (digits < 10 || digits % 2 != 0) {
+    if (digits < 10) {
         SetReason(reason, QStringLiteral("is too short for a block line"));
+        return std::nullopt;
+    }
+    if (digits % 2 != 0) {
+        SetReason(reason, QStringLiteral("has an odd number of hex digits"));
         return std::nullopt;
     }
     Bytes body;
     body.reserve(size_t(digits / 2));
-    for (qsizetype i = 2; i + 1 < n - 1; i += 2) {
-        const int hi = UpperHexValue(line.at(i));
-        const int lo = UpperHexValue(line.at(i + 1));
-        if (hi < 0 || lo < 0) {
-            SetReason(reason, QStringLiteral("holds a character that is not an upper-case hex digit"));
-            return std::nullopt;
-        }
-        body.push_back(uint8_t(hi << 4 | lo));
-    }
+    for (qsizetype i = 2; i + 1 < n - 1; i += 2)
+        body.push_back(uint8_t(UpperHexValue(line.at(i)) << 4 | UpperHexValue(line.at(i + 1))));
     const int dataLength = body[2];
     if (dataLength > kMaxBlockData) {
         SetReason(reason, QStringLiteral("carries %1 data bytes, more than %2").arg(dataLength).arg(kMaxBlockData));
@@ -86,10 +90,10 @@ QString CheckLines(const QStringList& lines, bool passOverBlank, QStringList* ta
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (!passOverBlank || !IsBlankLine(lines.at(i)))
             kept << i;
-    if (kept.size() > kMaxBlocks)
-        return QStringLiteral("The download list has %1 lines, more than %2.").arg(kept.size()).arg(kMaxBlocks);
+    // The lines a list may hold are looked at first: a file that is no list
+    // at all (not even text) is refused by its first line, not by its length.
     QString reason;
-    for (qsizetype k = 0; k < kept.size(); ++k) {
+    for (qsizetype k = 0; k < qMin<qsizetype>(kept.size(), kMaxBlocks); ++k) {
         const QString& line = lines.at(kept.at(k));
         const int lineNumber = int(kept.at(k) + 1);
         const int block = int(k + 1);
@@ -103,6 +107,11 @@ QString CheckLines(const QStringList& lines, bool passOverBlank, QStringList* ta
                 .arg(block);
         if (taken)
             *taken << line;
+    }
+    if (kept.size() > kMaxBlocks) {
+        if (taken)
+            taken->clear();
+        return QStringLiteral("The download list has %1 lines, more than %2.").arg(kept.size()).arg(kMaxBlocks);
     }
     return QString();
 }

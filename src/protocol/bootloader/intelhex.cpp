@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kScrambleSlot = 16;          // the scrambler works on records of this size
 constexpr int kMaxScrambledRecords = 32767; // its record count is a positive 16-bit value
-constexpr int kMinRecordChars = 11;        // ":" count(2) address(4) type(2) checksum(2)
 
 // A record decoded in place: count, address high, address low, type,
 // data, checksum (at most 260 bytes).
@@ -39,26 +38,39 @@ bool DecodeRecord(const QString& line, RawRecord& rec, QString& reason)
         reason = QStringLiteral("does not begin with \":\"");
         return false;
     }
-    const qsizetype n = line.size();
-    if (n < kMinRecordChars || (n - 1) % 2 != 0 || (n - 1) / 2 > qsizetype(rec.bytes.size())) {
-        reason = QStringLiteral("is too short or too long for a record");
+    // The digits after ":", up to the first character that is none.
+    const QChar* p = line.constData() + 1;
+    const qsizetype n = line.size() - 1;
+    qsizetype digits = 0;
+    while (digits < n && HexDigitValue(p[digits].unicode()) >= 0)
+        ++digits;
+    if (n < 2) {
+        reason = QStringLiteral("is too short for a record");
         return false;
     }
-    const QChar* p = line.constData();
-    rec.size = int((n - 1) / 2);
-    for (int i = 0; i < rec.size; ++i) {
-        const int hi = HexDigitValue(p[1 + 2 * i].unicode());
-        const int lo = HexDigitValue(p[2 + 2 * i].unicode());
-        if (hi < 0 || lo < 0) {
-            reason = QStringLiteral("holds a character that is not a hex digit");
-            return false;
-        }
-        rec.bytes[size_t(i)] = uint8_t(hi << 4 | lo);
-    }
-    if (rec.size != rec.count() + 5) {
-        reason = QStringLiteral("has %1 data bytes where its byte count says %2").arg(rec.size - 5).arg(rec.count());
+    if (digits < 2) {
+        reason = QStringLiteral("holds a character that is not a hex digit");
         return false;
     }
+    // The byte count tells how long the record is: count, address, type,
+    // data and checksum, two digits a byte.
+    const int count = HexDigitValue(p[0].unicode()) << 4 | HexDigitValue(p[1].unicode());
+    const qsizetype recordDigits = 2 * (qsizetype(count) + 5);
+    if (digits < n) {
+        reason = digits >= recordDigits ? QStringLiteral("has characters after the record's checksum")
+                                : QStringLiteral("holds a character that is not a hex digit");
+        return false;
+    }
+    if (n != recordDigits) {
+        if (n % 2 == 0 && n >= 10)
+            reason = QStringLiteral("has %1 data bytes where its byte count says %2").arg(n / 2 - 5).arg(count);
+        else
+            reason = QStringLiteral("has %1 hex digits where its byte count asks for %2").arg(n).arg(recordDigits);
+        return false;
+    }
+    rec.size = int(recordDigits / 2);
+    for (int i = 0; i < rec.size; ++i)
+        rec.bytes[size_t(i)] = uint8_t(HexDigitValue(p[2 * i].unicode()) << 4 | HexDigitValue(p[2 * i + 1].unicode()));
     if (IntelHexChecksum(ByteView(rec.bytes.data(), size_t(rec.size - 1))) != rec.bytes[size_t(rec.size - 1)]) {
         reason = QStringLiteral("has a wrong record checksum");
         return false;

@@ -87,9 +87,11 @@ UpdateSequence::Step UpdateSequence::blockSender()
         return step;
     }
     const int count = int(lines_.size());
-    step.progress = true;
     step.maximum = count;
     step.value = LineIdx;
+    // Only a line sent or the success moves the progress bar: a step that
+    // does neither leaves it as it was.
+    step.progress = true;
     if (LineIdx >= 0 && LineIdx < count) {
         step.kind = Step::Send;
         step.line = lines_.at(LineIdx);
@@ -100,6 +102,8 @@ UpdateSequence::Step UpdateSequence::blockSender()
         step.kind = Step::Success;
         awaiting_ = Awaiting::Nothing;
         run_ = Run::None;
+    } else {
+        step.progress = false;
     }
     return step;
 }

@@ -61,7 +61,7 @@ public:
     struct Step {
         enum Kind { Nothing, Send, Success, Failure } kind = Nothing;
         QString line;          // Send: the line to send
-        bool progress = false; // the progress bar shows value of maximum
+        bool progress = false; // Send, Success: the progress bar shows value of maximum
         int maximum = 0;
         int value = 0;
     };

@@ -150,7 +150,7 @@ TEST(FwUpdateFiles, ListFilesAreReadLikeImageFiles)
         {"CR only", l1 + "\r" + l2 + "\r" + l3 + "\r", nullptr},
         {"lower case", l1 + "\r\n" + l2.toLower().replace(":w", ":W") + "\r\n" + l3 + "\r\n",
          "Line 2 of the download list holds a character that is not an upper-case hex digit."},
-        {"trailing blank", l1 + "\r\n" + l2 + " \r\n" + l3 + "\r\n", "Line 2 of the download list does not end with \";\"."},
+        {"trailing blank", l1 + "\r\n" + l2 + " \r\n" + l3 + "\r\n", "Line 2 of the download list has characters after its closing \";\"."},
         {"line named as in the file", l1 + "\r\n\r\n" + l3 + "\r\n",
          "Line 3 of the download list carries block number 3 where block 2 belongs."},
         {"Ctrl-Z at the end", l1 + "\r\n" + l2 + "\r\n" + l3 + "\r\n\x1A",
@@ -173,6 +173,31 @@ TEST(FwUpdateFiles, ListFilesAreReadLikeImageFiles)
             EXPECT_TRUE(c.messages().isEmpty()) << c.lastMessage().toStdString();
             EXPECT_EQ(c.list2(), good);
         }
+    }
+
+    // A file that is not text, with more lines than a list may have: its
+    // first line is named as no download line, as the image reader names it.
+    QByteArray noise;
+    uint32_t seed = 1;
+    for (int line = 0; line < boot::kMaxBlocks + 100; ++line) {
+        for (int i = 0; i < 20; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const char b = char(seed >> 24);
+            noise.append(b == '\r' || b == '\n' ? '\0' : b);
+        }
+        noise.append('\n');
+    }
+    noise[0] = '\0';
+    {
+        const QString path = dir.filePath(QStringLiteral("noise.QFU"));
+        ASSERT_TRUE(WriteAll(path, noise));
+        FwUpdateFixture c;
+        c.setList2(GoodList(2));
+        c.dialogs->fileNames << path;
+        c.click(QStringLiteral("Command10"));
+        EXPECT_EQ(c.lastMessage().toStdString(),
+            "The download list was not opened.\nLine 1 of the download list does not begin with \":W\" or \":O\".");
+        EXPECT_TRUE(c.list2().isEmpty());
     }
 
     // An image with a byte-order mark: its first record is shown and

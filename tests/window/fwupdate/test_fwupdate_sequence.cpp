@@ -181,14 +181,19 @@ TEST(FwUpdateSequence, VerifyCrcSendsLine29)
 {
     Listening l;
     fwupdate::FrmMain& f = *l.c.f;
-    // 29 lines: the thirtieth does not exist; nothing is sent and no
-    // success is claimed.
-    l.c.setList2(Lines(29));
-    l.c.click(QStringLiteral("Command9"));
-    EXPECT_TRUE(f.Timer2->enabled());
-    EXPECT_TRUE(l.sent(200).isEmpty());
-    EXPECT_FALSE(f.Timer2->enabled());
-    EXPECT_TRUE(l.c.messages().isEmpty());
+    // 29 lines, or fewer: the thirtieth does not exist; nothing is sent, no
+    // success is claimed, and the progress bar stays as it was.
+    for (int count : {29, 10}) {
+        SCOPED_TRACE(count);
+        l.c.setList2(Lines(count));
+        l.c.click(QStringLiteral("Command9"));
+        EXPECT_TRUE(f.Timer2->enabled());
+        EXPECT_TRUE(l.sent(200).isEmpty());
+        EXPECT_FALSE(f.Timer2->enabled());
+        EXPECT_TRUE(l.c.messages().isEmpty());
+        EXPECT_EQ(f.ProgressBar1->max(), 100);
+        EXPECT_EQ(f.ProgressBar1->level(), 0);
+    }
     // 40 lines: line 29, 50 ms later.
     const QStringList list = Lines(40);
     l.c.setList2(list);

@@ -69,10 +69,15 @@ TEST(DownloadList, RefusesAndNamesTheLine)
         {"empty line", with(3, QString()), "Line 4 of the download list does not begin with \":W\" or \":O\"."},
         {"blank inside", with(0, QString(good[0]).replace(10, 1, QLatin1Char(' '))),
          "Line 1 of the download list holds a character that is not an upper-case hex digit."},
+        {"blanks after", with(1, good[1] + QStringLiteral("  ")), "Line 2 of the download list has characters after its closing \";\"."},
+        {"character after", with(1, good[1] + QStringLiteral("0")), "Line 2 of the download list has characters after its closing \";\"."},
+        {"odd digits", with(2, QString(good[2]).insert(good[2].size() - 1, QLatin1Char('0'))),
+         "Line 3 of the download list has an odd number of hex digits."},
+        {"odd and short", with(0, QStringLiteral(":W00010;")), "Line 1 of the download list is too short for a block line."},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        EXPECT_EQ(CheckDownloadList(tc.list), QString::fromUtf8(tc.error));
+        EXPECT_EQ(CheckDownloadList(tc.list).toStdString(), tc.error);
     }
 }
 

@@ -164,6 +164,36 @@ TEST(IntelHexConversion, RefusesWhatWouldChangeTheData)
     }
 }
 
+TEST(IntelHexConversion, EachRefusalSaysWhatIsWrong)
+{
+    // One record line, refused as objcopy and srec_cat refuse it; the
+    // message must name what is really wrong with it.
+    const QString data = HexRecordLine(kData, 0, RecordData(0, 16));
+    const struct {
+        QString line;
+        const char* error;
+    } cases[] = {
+        {EofLine() + QStringLiteral("  "), "Line 1 has characters after the record's checksum."},
+        {data + QStringLiteral(" "), "Line 1 has characters after the record's checksum."},
+        {EofLine() + QStringLiteral("\tX"), "Line 1 has characters after the record's checksum."},
+        {EofLine() + QStringLiteral("0"), "Line 1 has 11 hex digits where its byte count asks for 10."},
+        {EofLine() + QStringLiteral("00"), "Line 1 has 1 data bytes where its byte count says 0."},
+        {data.left(data.size() - 6), "Line 1 has 13 data bytes where its byte count says 16."},
+        {QStringLiteral(":000000"), "Line 1 has 6 hex digits where its byte count asks for 10."},
+        {QStringLiteral(":10000000"), "Line 1 has 8 hex digits where its byte count asks for 42."},
+        {QStringLiteral(":"), "Line 1 is too short for a record."},
+        {QStringLiteral(":0"), "Line 1 is too short for a record."},
+        {QStringLiteral(":G0000001FF"), "Line 1 holds a character that is not a hex digit."},
+        {QStringLiteral(":0000 0001FF"), "Line 1 holds a character that is not a hex digit."},
+        {QStringLiteral(" :00000001FF"), "Line 1 does not begin with \":\"."},
+        {QStringLiteral(":00000001FE"), "Line 1 has a wrong record checksum."},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.line.toStdString());
+        EXPECT_EQ(ConvertImage({tc.line, EofLine()}, ListFormat::W).error.toStdString(), tc.error);
+    }
+}
+
 TEST(IntelHexConversion, SegmentAddressesAreTracked)
 {
     // Segment 1000 hex starts at 10000 hex: data at 0FFF0 + 16 continue there.

@@ -164,12 +164,13 @@ TEST(UpdateSequence, OnlyAnUnbrokenRunSucceeds)
 
 TEST(UpdateSequence, StartingAtLine29)
 {
-    // With exactly 29 lines nothing is sent and no success is claimed.
+    // With exactly 29 lines nothing is sent and no success is claimed; a
+    // step that does nothing moves no progress bar.
     UpdateSequence s;
     s.startAt(29, Lines(29));
     Step st = s.blockSender();
     EXPECT_EQ(st.kind, Step::Nothing);
-    EXPECT_EQ(st.value, 29);
+    EXPECT_FALSE(st.progress);
     // With 40 lines line 29 goes out, and its reply moves on as any.
     s.startAt(29, Lines(40));
     st = s.blockSender();
@@ -181,6 +182,7 @@ TEST(UpdateSequence, StartingAtLine29)
     // On to the last line, and then no success: this is no run.
     st = AcceptAll(s, st);
     EXPECT_EQ(st.kind, Step::Nothing);
+    EXPECT_FALSE(st.progress);
     EXPECT_EQ(s.LineIdx, 40);
     // Started inside a run, it ends that run.
     s.announce(Lines(40));
@@ -190,7 +192,9 @@ TEST(UpdateSequence, StartingAtLine29)
     EXPECT_EQ(AcceptAll(s, s.blockSender()).kind, Step::Nothing);
     // Shorter lists: nothing at all.
     s.startAt(29, Lines(3));
-    EXPECT_EQ(s.blockSender().kind, Step::Nothing);
+    st = s.blockSender();
+    EXPECT_EQ(st.kind, Step::Nothing);
+    EXPECT_FALSE(st.progress);
 }
 
 TEST(UpdateSequence, TheListIsTheOneAnnounced)
