@@ -22,8 +22,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 using koriva::test::ConsoleFixture;
 using namespace koriva;
@@ -130,7 +132,7 @@ TEST(EnglishSendPath, RegisterNumbersAreUnsignedUpTo65535)
             // Refused with the English notice; nothing logged, counted or sent.
             ASSERT_EQ(t.dialogs->shown.size(), 1);
             EXPECT_EQ(t.dialogs->shown[0].text,
-                QStringLiteral("The command can not be sent as standard MODBUS (register address out of 0 to 65535),"
+                QStringLiteral("The command can not be sent as standard MODBUS (register address out of 0 to 65535), "
                                "the command is not sent!"));
             EXPECT_EQ(t.dialogs->shown[0].title, kSystemPrompts);
             EXPECT_TRUE(t.f->RichTextBox2->text().isEmpty());
@@ -227,13 +229,30 @@ TEST(EnglishReplyPath, RawLogIsEmptiedAbove3000Characters)
 
 // ---------------------------------------------------------------- notices and tools
 
+TEST(EnglishNotices, OurOwnWordingHasABlankAfterEachComma)
+{
+    // The texts the drive's manuals give word for word stay as they are.
+    const std::set<Msg> givenWordForWord{Msg::RegisterBaseOutOfRange, Msg::InvalidFileName};
+    const QRegularExpression commaWithoutBlank(QStringLiteral(",[^ ]"));
+    for (const MsgTextRow& row : EnglishTextTable().messages) {
+        if (givenWordForWord.count(row.id))
+            continue;
+        EXPECT_FALSE(QString::fromUtf8(row.text).contains(commaWithoutBlank)) << row.text;
+    }
+    const WindowTexts& en = TextsFor(Language::English, LinkKind::Serial);
+    EXPECT_EQ(en.message(Msg::RegisterBaseOutOfRange), QStringLiteral("Offset address out of range,please set in 0 to 65500"));
+    EXPECT_EQ(en.message(Msg::InvalidFileName), QStringLiteral("Invalid file name,please re open the file!"));
+    EXPECT_EQ(en.message(Msg::SerialOutputFull).arg(4088),
+        QStringLiteral("Serial port output buffer is full (4088 bytes wait for the line: the far end is not reading or the line is too slow), the command is not sent!"));
+}
+
 TEST(EnglishNotices, ValueThatDoesNotFitAndRegisterBase)
 {
     ConsoleFixture t(SocketEnEdition());
     t.type(QStringLiteral("Text12"), QStringLiteral("99999999999"));
     t.click(QStringLiteral("Command17"));
     ASSERT_EQ(t.dialogs->shown.size(), 1);
-    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Input value \"99999999999\" out of range,the command is not sent!"));
+    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Input value \"99999999999\" out of range, the command is not sent!"));
     EXPECT_EQ(t.dialogs->shown[0].title, kSystemPrompts);
     EXPECT_TRUE(t.f->RichTextBox2->text().isEmpty());
 
@@ -299,8 +318,8 @@ TEST(EnglishTools, HexAndStringSendersSpeakEnglish)
     t.type(QStringLiteral("Text5"), QStringLiteral("A中"));
     t.click(QStringLiteral("Command37"));
     ASSERT_EQ(t.dialogs->shown.size(), 2);
-    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("HEX is empty,the command is not sent!"));
-    EXPECT_EQ(t.dialogs->shown[1].text, QStringLiteral("The character \"中\" of the string is a double byte character in code page 936 (D6 D0),the command is not sent!"));
+    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("HEX is empty, the command is not sent!"));
+    EXPECT_EQ(t.dialogs->shown[1].text, QStringLiteral("The character \"中\" of the string is a double byte character in code page 936 (D6 D0), the command is not sent!"));
     for (const auto& box : t.dialogs->shown)
         EXPECT_EQ(box.title, kSystemPrompts);
     EXPECT_TRUE(t.f->RichTextBox2->text().isEmpty());
@@ -430,7 +449,7 @@ TEST(EnglishSettings, PowerLossModesComparedWithTheEnglishItems)
             EXPECT_EQ(int(t.sentHexLines().size()), before);
             ASSERT_EQ(t.dialogs->shown.size(), 1);
             EXPECT_EQ(t.dialogs->shown[0].text,
-                QStringLiteral("Input value \"%1\" out of range,the command is not sent!").arg(QString::fromUtf8(c.mode)));
+                QStringLiteral("Input value \"%1\" out of range, the command is not sent!").arg(QString::fromUtf8(c.mode)));
         }
     }
 }
@@ -474,9 +493,9 @@ TEST(EnglishNotices, PortGoneSaveFailuresAndTooLongAList)
     t.dialogs->fileNames << dir.filePath(QStringLiteral("sub"));
     t.click(QStringLiteral("Command55"));
     ASSERT_EQ(t.dialogs->shown.size(), 3);   // failure, question, failure
-    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Save file failed,no file is made!"));
+    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Save file failed, no file is made!"));
     EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("Save file"));
-    EXPECT_EQ(t.dialogs->shown[2].text, QStringLiteral("Save file failed,the old file is not changed!"));
+    EXPECT_EQ(t.dialogs->shown[2].text, QStringLiteral("Save file failed, the old file is not changed!"));
 
     // A list longer than the sequencer can step through is refused whole.
     const QString path = dir.filePath(QStringLiteral("long.txt"));
@@ -489,7 +508,7 @@ TEST(EnglishNotices, PortGoneSaveFailuresAndTooLongAList)
     t.dialogs->fileNames << path;
     t.click(QStringLiteral("Command54"));
     ASSERT_EQ(t.dialogs->shown.size(), 1);
-    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("The file has more than 32767 lines,can not load it!"));
+    EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("The file has more than 32767 lines, can not load it!"));
     EXPECT_EQ(t.dialogs->shown[0].title, QStringLiteral("KORIVA SOCKET TOOL V6.6"));
     EXPECT_EQ(t.listLines(), QStringList{QStringLiteral("01 20 00 39 C0 ")});
 }
