@@ -22,18 +22,18 @@ constexpr uint32_t kLampGreen = 0x00FF00u;
 constexpr int kMaxBatch = 32767;   // the reply path's byte count is 16 bits
 
 // Why the serial port did not open, in the tool's own words.
-QString OpenFailureText(const SerialControl& port, int16_t number, const QString& settings)
+QString OpenFailureText(const PortOpenError& e)
 {
-    const int n = number < 1 ? 1 : number;
-    if (!SerialControl::ParseSettings(settings, nullptr))
-        return QStringLiteral("COM%1: the settings \"%2\" are not valid.").arg(n).arg(settings);
-    const QString device = SerialControl::resolve(n);
-    if (device.isEmpty())
-        return QStringLiteral("COM%1: no serial device has this number.").arg(n);
-    QString reason = port.lastError();
-    if (reason.startsWith(device + QLatin1Char(':')))
-        reason = reason.mid(device.size() + 1).trimmed();
-    return QStringLiteral("%1: %2").arg(PortLabel(n, device), reason.isEmpty() ? QStringLiteral("cannot be opened") : reason);
+    switch (e.kind) {
+    case PortOpenError::Kind::SettingsRefused:
+        return QStringLiteral("COM%1: the settings \"%2\" are not valid.").arg(e.number).arg(e.settings);
+    case PortOpenError::Kind::NoDevice:
+        return QStringLiteral("COM%1: no serial device has this number.").arg(e.number);
+    case PortOpenError::Kind::None:
+    case PortOpenError::Kind::NotOpened:
+        break;
+    }
+    return QStringLiteral("%1: %2").arg(PortLabel(e.number, e.device), e.reason.isEmpty() ? QStringLiteral("cannot be opened") : e.reason);
 }
 
 // How the open port went away, naming it as the user knows it.
@@ -107,9 +107,10 @@ void FrmMain::Command12_Click()
     MSComm1->close();
     // A number beyond the 16-bit range is taken as 0, which opens port 1.
     const int16_t number = ToInt16(ReadTypedNumber(COM_PORT->text())).value_or(int16_t(0));
-    if (!OpenCommPort(*MSComm1, number, settings)) {
+    PortOpenError why;
+    if (!OpenCommPort(*MSComm1, number, settings, &why)) {
         // The port stays closed and "Open port" usable, and the user learns why.
-        message(QStringLiteral("Open port failure!\n") + OpenFailureText(*MSComm1, number, settings));
+        message(QStringLiteral("Open port failure!\n") + OpenFailureText(why));
         return;
     }
     COM_PORT->setEnabled(false);

@@ -82,7 +82,8 @@ std::optional<BlockLineParts> ParseBlockLine(const QString& line, QString* reaso
 namespace {
 
 // Checks the lines, blank ones passed over when `passOverBlank`; the lines
-// taken go to `taken` when it is given.
+// taken go to `taken` when it is given (the whole list only when the result
+// is empty: no problem).
 QString CheckLines(const QStringList& lines, bool passOverBlank, QStringList* taken)
 {
     QList<qsizetype> kept;   // the indices of the lines that make the list
@@ -108,11 +109,8 @@ QString CheckLines(const QStringList& lines, bool passOverBlank, QStringList* ta
         if (taken)
             *taken << line;
     }
-    if (kept.size() > kMaxBlocks) {
-        if (taken)
-            taken->clear();
+    if (kept.size() > kMaxBlocks)
         return QStringLiteral("The download list has %1 lines, more than %2.").arg(kept.size()).arg(kMaxBlocks);
-    }
     return QString();
 }
 

@@ -91,19 +91,18 @@ UpdateSequence::Step UpdateSequence::blockSender()
     step.value = LineIdx;
     // Only a line sent or the success moves the progress bar: a step that
     // does neither leaves it as it was.
-    step.progress = true;
     if (LineIdx >= 0 && LineIdx < count) {
+        step.progress = true;
         step.kind = Step::Send;
         step.line = lines_.at(LineIdx);
         awaiting_ = Awaiting::Line;
     } else if (LineIdx == count && count > 0 && run_ == Run::Unbroken) {
         // In an unbroken run the index reaches the end only by the
         // acceptance of the last line.
+        step.progress = true;
         step.kind = Step::Success;
         awaiting_ = Awaiting::Nothing;
         run_ = Run::None;
-    } else {
-        step.progress = false;
     }
     return step;
 }

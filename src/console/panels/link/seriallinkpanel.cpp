@@ -47,11 +47,6 @@ private:
 
 const QString kSettingsTail = QStringLiteral(",n,8,1");
 
-QString PortName(const PortOpenError& e)
-{
-    return PortLabel(e.number, e.device);
-}
-
 } // namespace
 
 QString LineLossText(const SerialControl::Loss& loss, const WindowTexts& texts)
@@ -77,12 +72,12 @@ QString PortOpenErrorText(const PortOpenError& e, const WindowTexts& texts)
     case PortOpenError::Kind::None:
         break;
     case PortOpenError::Kind::SettingsRefused:
-        return texts.message(Msg::PortSettingsRefused).arg(PortName(e), e.settings);
+        return texts.message(Msg::PortSettingsRefused).arg(PortLabel(e.number, e.device), e.settings);
     case PortOpenError::Kind::NoDevice:
         return texts.message(Msg::PortHasNoDevice).arg(e.number);
     case PortOpenError::Kind::NotOpened:
         return texts.message(Msg::PortNotOpened)
-            .arg(PortName(e), e.reason.isEmpty() ? texts.message(Msg::PortCannotOpen) : e.reason);
+            .arg(PortLabel(e.number, e.device), e.reason.isEmpty() ? texts.message(Msg::PortCannotOpen) : e.reason);
     }
     return QString();
 }
