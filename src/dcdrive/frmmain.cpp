@@ -307,12 +307,14 @@ bool FrmMain::SendComm(const Bytes& frame, Refusal refusal)
         return false;
     }
     // Written first: a frame the line refused is neither logged nor counted.
-    switch (MSComm1->output(out.frame)) {
+    const SerialControl::Written written = MSComm1->output(out.frame);
+    switch (written) {
     case SerialControl::Written::Sent:
         break;
     case SerialControl::Written::NoRoom:
+    case SerialControl::Written::TooLong:
         if (refusal == Refusal::Notice)
-            ReportOutputFull(*this);
+            ReportOutputRefusal(*this, written, qsizetype(out.frame.size()));
         return false;
     case SerialControl::Written::NotOpen:
     case SerialControl::Written::Failed:

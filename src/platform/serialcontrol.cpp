@@ -296,6 +296,8 @@ SerialControl::Written SerialControl::output(ByteView bytes)
         return Written::NotOpen;
     if (bytes.empty())
         return Written::Sent;
+    if (qsizetype(bytes.size()) > kMaxPending)
+        return Written::TooLong;
     if (port_.bytesToWrite() + qint64(bytes.size()) > kMaxPending)
         return Written::NoRoom;
     port_.clearError();

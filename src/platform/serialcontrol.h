@@ -81,6 +81,7 @@ public:
         Sent,      // on the line, or waiting for it within kMaxPending
         NotOpen,   // the port is closed: nothing written
         NoRoom,    // would go beyond kMaxPending: nothing written
+        TooLong,   // longer than kMaxPending itself, so never fits: nothing written
         Failed,    // refused for good: lastLoss() when the device went away (the
                    // port is closing), else lastError() says why
     };

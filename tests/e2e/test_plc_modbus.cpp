@@ -214,12 +214,16 @@ TEST(PlcMapping, FramesOfThreeToFiveBytesRenderWithoutData)
     }
 }
 
-TEST(PlcMapping, RefusalStillArmsTheReceivePoll)
+// Nothing went out, so the receive poll runs on at its own rhythm: started
+// when it was not running, never set back to the 20 ms of a sent request.
+TEST(PlcMapping, RefusalKeepsTheReceivePollRunningAtItsRhythm)
 {
     Plc t("-100");
+    const int interval = t.f->Timer1->interval();
     t.f->SendComm(WithCrc(Hex("01 20 00")));
     EXPECT_TRUE(t.f->Timer1->enabled());
-    EXPECT_EQ(t.f->Timer1->interval(), 20);
+    EXPECT_EQ(t.f->Timer1->interval(), interval);
+    EXPECT_NE(interval, 20);
 }
 
 // ---------------------------------------------------------------- libmodbus peer

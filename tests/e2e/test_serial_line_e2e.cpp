@@ -68,6 +68,15 @@ void LiveLineUnderQueries(Fixture& c, const QString& button)
     f.MSComm1->close();
 }
 
+// A serial console whose port is open on a pseudo-terminal.
+struct ConsoleOnLine {
+    PtyPair pty;
+    test::PortNumbersTo ports{pty.slavePath()};
+    test::ConsoleFixture c;
+
+    explicit ConsoleOnLine(const Edition& edition) : c(edition) { c.click(QStringLiteral("Command32")); }
+};
+
 class SerialLineStress : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SerialLineStress, LiveLineStaysOpenAndEveryByteIsReadOnce)
@@ -153,6 +162,135 @@ TEST(SerialLineFull, DcToolRefusesWhatDoesNotFitAndLosesNothingCounted)
     FarEndStopsReading(c, QStringLiteral("Command12"));
 }
 
+// A request longer than the serial output can ever hold, on a line that
+// reads and has nothing waiting: refused with a notice that says so and names
+// both lengths; nothing reaches the line, the log or the counter, the port
+// stays open, and a normal request then goes out.
+template <class Fixture>
+void RequestLongerThanTheOutput(Fixture& c, const char* notice)
+{
+    PtyPair pty;
+    test::PortNumbersTo ports(pty.slavePath());
+    c.click(QStringLiteral("Command32"));
+    PanelHost& f = *c.f;
+    ASSERT_TRUE(f.MSComm1->portOpen());
+    auto logged = [&] {
+        return f.control<RichLog>(QStringLiteral("RichTextBox2"))->text() + QLatin1Char('|') + f.textOf(QStringLiteral("Label44"));
+    };
+    const QString before = logged();
+
+    c.type(QStringLiteral("Text1"), FormatHexLine(ToBytes(QByteArray(5000, '\x5A'))));
+    c.click(QStringLiteral("Command1"));
+    ASSERT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_EQ(c.dialogs->shown[0].text, QString::fromUtf8(notice));
+    EXPECT_EQ(logged(), before);
+    EXPECT_EQ(f.MSComm1->bytesPending(), 0);
+    WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(pty.readMasterNow().isEmpty());
+    ASSERT_TRUE(f.MSComm1->portOpen());
+
+    c.type(QStringLiteral("Text1"), QStringLiteral("01 03 00 10 00 02"));
+    c.click(QStringLiteral("Command1"));
+    EXPECT_EQ(c.dialogs->shown.size(), 1);
+    EXPECT_EQ(c.lastSentHex(), QStringLiteral("01 03 00 10 00 02 "));
+    QByteArray got;
+    WaitUntil([&] {
+        got.append(pty.readMasterNow());
+        return got.size() >= 6;
+    }, 3000);
+    EXPECT_EQ(got.toHex(' '), QByteArray("01 03 00 10 00 02"));
+    f.MSComm1->close();
+}
+
+TEST(SerialLineFull, RequestLongerThanTheOutputIsRefusedForWhatItIs)
+{
+    {
+        test::ConsoleFixture c(SerialCnEdition());
+        RequestLongerThanTheOutput(c, "命令长度5000字节，超过串口发送缓冲区的4096字节，命令未发送！");
+    }
+    {
+        test::ConsoleFixture c(ModbusEnEdition());
+        RequestLongerThanTheOutput(
+            c, "The command is 5000 bytes, more than the 4096 bytes the serial port output holds; the command is not sent!");
+    }
+    {
+        test::DcFixture c;
+        RequestLongerThanTheOutput(c, "命令长度5000字节，超过串口发送缓冲区的4096字节，命令未发送！");
+    }
+}
+
+// The sequencer passes over such a line in silence and sends the next.
+TEST(SerialLineFull, SequencerPassesOverALineLongerThanTheOutput)
+{
+    ConsoleOnLine onLine(SerialCnEdition());
+    PtyPair& pty = onLine.pty;
+    test::ConsoleFixture& c = onLine.c;
+    FrmMain& f = *c.f;
+    ASSERT_TRUE(f.MSComm1->portOpen());
+    f.sequencer->List1->addItems({FormatHexLine(ToBytes(QByteArray(5000, '\x5A'))), QStringLiteral("01 03 00 10 00 02 ")});
+    c.type(QStringLiteral("Text22"), QStringLiteral("10"));
+    f.sequencer->Check1->setChecked(true);
+    QByteArray got;
+    WaitUntil([&] {
+        got.append(pty.readMasterNow());
+        return got.size() >= 6;
+    }, 3000);
+    f.sequencer->Check1->setChecked(false);
+    EXPECT_TRUE(got.startsWith(QByteArray::fromHex("010300100002"))) << got.toHex(' ').toStdString();
+    EXPECT_FALSE(got.contains('\x5A'));
+    EXPECT_TRUE(c.dialogs->shown.isEmpty()) << c.dialogs->shown.front().text.toStdString();
+    for (const QString& line : c.sentHexLines())
+        EXPECT_EQ(line, QStringLiteral("01 03 00 10 00 02 "));
+    EXPECT_TRUE(f.MSComm1->portOpen());
+    f.MSComm1->close();
+}
+
+// A run in PLC mode whose every line has no PLC rendering: each tick's line
+// is passed over, and what the drive sends meanwhile is read on the receive
+// poll's own rhythm while the run goes on, whatever its interval.
+struct RefusingRunCase {
+    const char* name;
+    Edition (*edition)();
+    const char* interval;
+};
+
+void PrintTo(const RefusingRunCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusingSequencer : public ::testing::TestWithParam<RefusingRunCase> {};
+
+TEST_P(RefusingSequencer, RepliesAreReadWhileTheRunGoesOn)
+{
+    ConsoleOnLine onLine(GetParam().edition());
+    PtyPair& pty = onLine.pty;
+    test::ConsoleFixture& c = onLine.c;
+    FrmMain& f = *c.f;
+    ASSERT_TRUE(f.MSComm1->portOpen());
+    f.Check2->setChecked(true);
+    f.sequencer->List1->addItems({QStringLiteral("01 02")});
+    c.type(QStringLiteral("Text22"), QString::fromLatin1(GetParam().interval));
+    f.sequencer->Check1->setChecked(true);
+    WaitUntil([] { return false; }, 150);   // the run is under way
+
+    const QByteArray reply = QByteArray::fromHex("0103040000000AFA34");
+    pty.writeMaster(reply);
+    const bool read = WaitUntil([&] { return c.text(QStringLiteral("Label45")) != QStringLiteral("0"); }, 1000);
+    EXPECT_TRUE(f.Timer2->enabled()) << "the run stopped";
+    f.sequencer->Check1->setChecked(false);
+    ASSERT_TRUE(read) << "nothing was read while the run went on";
+    EXPECT_EQ(c.text(QStringLiteral("Label45")), QString::number(reply.size()));
+    EXPECT_EQ(c.receivedBytes(), reply);
+    EXPECT_TRUE(c.dialogs->shown.isEmpty()) << c.dialogs->shown.front().text.toStdString();
+    EXPECT_TRUE(c.sentHexLines().isEmpty());
+    f.MSComm1->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, RefusingSequencer,
+    ::testing::Values(RefusingRunCase{"SerialCn_1ms", SerialCnEdition, "1"},
+                      RefusingRunCase{"SerialCn_10ms", SerialCnEdition, "10"},
+                      RefusingRunCase{"ModbusEn_1ms", ModbusEnEdition, "1"},
+                      RefusingRunCase{"ModbusEn_10ms", ModbusEnEdition, "10"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The sequencer replays a list of 200-byte lines every 10 ms into a line
 // whose far end does not read. Once the bytes waiting reach the bound, the
 // send path refuses each tick's line; the sequencer passes over it in
@@ -161,11 +299,10 @@ class SequencerOnAFullLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(SequencerOnAFullLine, RunsOnInSilenceAndTheLineGetsWholeLinesInOrder)
 {
-    PtyPair pty;
-    test::PortNumbersTo ports(pty.slavePath());
-    test::ConsoleFixture c(GetParam().edition());
+    ConsoleOnLine onLine(GetParam().edition());
+    PtyPair& pty = onLine.pty;
+    test::ConsoleFixture& c = onLine.c;
     FrmMain& f = *c.f;
-    c.click(QStringLiteral("Command32"));
     ASSERT_TRUE(f.MSComm1->portOpen());
 
     // Line k: 200 bytes, k in the first two, then its low byte. More lines

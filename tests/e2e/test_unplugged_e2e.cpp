@@ -1,6 +1,7 @@
 // An adapter unplugged under each serial program: its device node goes and
 // the line hangs up. One notice tells of it, naming the port as the engineer
 // typed it and the device it named, in the program's language.
+#include "platform/richlog.h"
 #include "platform/serialcontrol.h"
 #include "support/console_fixture.h"
 #include "support/dcdrive_fixture.h"
@@ -59,6 +60,41 @@ Opener Opens(Make make, const char* openButton)
     };
 }
 
+// As Opens, for a window with the raw-frame tools: `send` then types a
+// request into Text1 and presses "发16进制", and `logged` reads the send log
+// and its byte counter.
+struct SendingWindow {
+    std::function<QStringList()> notices;
+    std::function<void(const QString&)> send;
+    std::function<QString()> logged;
+};
+using SendOpener = std::function<void(SendingWindow&)>;
+
+template <class Make>
+SendOpener OpensForSending(Make make)
+{
+    return [make](SendingWindow& w) {
+        auto c = make();
+        c->type(QStringLiteral("COM_PORT"), QStringLiteral("170"));
+        c->click(QStringLiteral("Command32"));
+        ASSERT_TRUE(c->f->MSComm1->portOpen());
+        w.notices = [c] {
+            QStringList out;
+            for (const auto& m : c->dialogs->shown)
+                out << m.text;
+            return out;
+        };
+        w.send = [c](const QString& hex) {
+            c->type(QStringLiteral("Text1"), hex);
+            c->click(QStringLiteral("Command1"));
+        };
+        w.logged = [c] {
+            return c->f->template control<RichLog>(QStringLiteral("RichTextBox2"))->text() + QLatin1Char('|')
+                + c->text(QStringLiteral("Label44"));
+        };
+    };
+}
+
 Opener Console(Edition (*edition)())
 {
     return Opens([edition] { return std::make_shared<ConsoleFixture>(edition()); }, "Command32");
@@ -105,6 +141,44 @@ INSTANTIATE_TEST_SUITE_P(Programs, UnpluggedAdapter,
                 },
                 "Command12"),
             "The serial port is gone!\nCOM170 (%1): the device is gone"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A request sent the moment the adapter is pulled: the line takes nothing,
+// so the send log and its counter stay as they were, and the loss is told
+// once.
+struct SendCase {
+    const char* name;
+    SendOpener open;
+};
+
+void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+
+class RequestIntoAPulledAdapter : public ::testing::TestWithParam<SendCase> {};
+
+TEST_P(RequestIntoAPulledAdapter, IsNeitherLoggedNorCounted)
+{
+    Adapter adapter;
+    SendingWindow w;
+    GetParam().open(w);
+    ASSERT_TRUE(w.notices);
+    const QString before = w.logged();
+    ASSERT_TRUE(before.endsWith(QStringLiteral("|0")));
+    adapter.unplug();
+    w.send(QStringLiteral("01 03 00 10 00 02"));
+    EXPECT_EQ(w.logged(), before);
+    ASSERT_TRUE(WaitUntil([&] { return !w.notices().isEmpty(); }, 3000));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(w.notices().size(), 1) << w.notices().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_TRUE(w.notices().value(0).contains(adapter.node)) << w.notices().value(0).toStdString();
+    EXPECT_EQ(w.logged(), before);
+    w = {};   // the window goes before the adapter
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RequestIntoAPulledAdapter,
+    ::testing::Values(
+        SendCase{"SerialCn", OpensForSending([] { return std::make_shared<ConsoleFixture>(SerialCnEdition()); })},
+        SendCase{"ModbusEn", OpensForSending([] { return std::make_shared<ConsoleFixture>(ModbusEnEdition()); })},
+        SendCase{"DcDrive", OpensForSending([] { return std::make_shared<DcFixture>(); })}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

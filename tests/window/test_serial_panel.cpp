@@ -350,6 +350,41 @@ TEST_F(SerialPanelTest, SearchOnAPortThatDoesNotOpenSendsNothing)
     EXPECT_EQ(PanelState(f), kClosed);
 }
 
+// In PLC mode with a register base beyond 65535 no probe can be rendered:
+// the refusal is told once, then the search runs its steps in silence and
+// ends with its own report.
+TEST_F(SerialPanelTest, SearchInPlcModeTellsOfTheRefusedProbeOnce)
+{
+    f.Check2->setChecked(true);
+    c.type(QStringLiteral("Text34"), QStringLiteral("99999"));
+    c.click(QStringLiteral("Command119"));
+    f.Timer3->setEnabled(false);   // the steps are run by hand
+    for (int step = 1; step <= DeviceSearch::kLastStep + 1; ++step)
+        f.search->Timer3_Timer();
+
+    ASSERT_EQ(c.dialogs->shown.size(), 2);
+    EXPECT_EQ(c.dialogs->shown[0].text, QStringLiteral("该命令无法转换为PLC标准格式(寄存器地址超出0-65535)，命令未发送。"));
+    EXPECT_EQ(c.dialogs->shown[1].text, QStringLiteral("没有发现在线设备，请转换COM口重新测试！"));
+    EXPECT_EQ(c.dialogs->shown[1].title, QStringLiteral("不同波特率自动查找在线设备"));
+    EXPECT_TRUE(c.sentHexLines().isEmpty());
+    EXPECT_EQ(f.ScanStep, 0);
+    EXPECT_FALSE(f.Timer3->enabled());
+    EXPECT_EQ(PanelState(f), kClosed);
+
+    // A second search tells of it once again; a button pressed after the
+    // search still has its notice.
+    c.click(QStringLiteral("Command119"));
+    f.Timer3->setEnabled(false);
+    for (int step = 1; step <= DeviceSearch::kLastStep + 1; ++step)
+        f.search->Timer3_Timer();
+    ASSERT_EQ(c.dialogs->shown.size(), 4);
+    EXPECT_EQ(c.dialogs->shown[2].text, c.dialogs->shown[0].text);
+    c.click(QStringLiteral("Command32"));
+    c.click(QStringLiteral("Command13"));
+    ASSERT_EQ(c.dialogs->shown.size(), 5);
+    EXPECT_EQ(c.dialogs->shown[4].text, c.dialogs->shown[0].text);
+}
+
 TEST(LineLoss, EachCauseInEachLanguage)
 {
     using Cause = SerialControl::Loss::Cause;

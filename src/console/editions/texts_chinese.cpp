@@ -168,6 +168,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::SerialGone, "串口已断开！\n%1"},
     {Msg::SerialWriteFailed, "串口写入失败，命令未发送，串口已关闭！\n%1"},
     {Msg::SerialOutputFull, "串口发送缓冲区已满（已有%1字节等待发出：对方未接收或线路太慢），命令未发送！"},
+    {Msg::SerialRequestTooLong, "命令长度%1字节，超过串口发送缓冲区的%2字节，命令未发送！"},
     {Msg::PortSettingsRefused, "串口%1：通讯参数“%2”无效"},
     {Msg::PortHasNoDevice, "串口号%1没有对应的串口设备"},
     {Msg::PortNotOpened, "串口%1：%2"},

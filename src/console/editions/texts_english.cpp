@@ -168,6 +168,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::SerialGone, "Serial port lost!\n%1"},
     {Msg::SerialWriteFailed, "Write to serial port failed, the command is not sent, the serial port is closed!\n%1"},
     {Msg::SerialOutputFull, "Serial port output buffer is full (%1 bytes wait for the line: the far end is not reading or the line is too slow), the command is not sent!"},
+    {Msg::SerialRequestTooLong, "The command is %1 bytes, more than the %2 bytes the serial port output holds; the command is not sent!"},
     {Msg::PortSettingsRefused, "Serial port %1: the setting \"%2\" is not valid"},
     {Msg::PortHasNoDevice, "Serial NO %1 has no serial device"},
     {Msg::PortNotOpened, "Serial port %1: %2"},

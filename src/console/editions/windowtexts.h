@@ -38,6 +38,7 @@ enum class Msg {
     SerialGone,              // %1: the reason
     SerialWriteFailed,       // %1: the reason
     SerialOutputFull,        // %1: the bytes that may wait for the line
+    SerialRequestTooLong,    // %1 the request's length, %2 the most the output holds
     PortSettingsRefused,     // %1 the port, %2 the settings text
     PortHasNoDevice,         // %1 the port number
     PortNotOpened,           // %1 the port, %2 the reason

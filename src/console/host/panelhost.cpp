@@ -147,7 +147,7 @@ bool PanelHost::SendToggle(const RequestRow& row, const std::function<void()>& o
     if (!request)
         return false;
     const Bytes frame = FrameRow(row, *request);
-    if (RefuseUnsendable(frame) || !SendComm(frame))
+    if (RefuseUnsendable(frame, ButtonRefusal) || !SendComm(frame, ButtonRefusal))
         return false;
     onSend();
     return true;
@@ -191,14 +191,14 @@ bool PanelHost::DispatchBuiltFrame(const Bytes& frame, const Bytes& request, uns
         setTextOf(QStringLiteral("Text31"), FormatHexLine(body));
         return true;
     }
-    if (RefuseUnsendable(frame))
+    if (RefuseUnsendable(frame, ButtonRefusal))
         return false;
     if ((tails & ListTail) && AddToListFlag) {
         AddToListFlag = 0;
         if (auto* list = control<QListWidget>(QStringLiteral("List1")))
             list->addItem(FormatHexLine(frame));
     }
-    SendComm(frame);
+    SendComm(frame, ButtonRefusal);
     return true;
 }
 

@@ -42,9 +42,9 @@ public:
     // reached the drive: no open port or connection, or the frame refused.
     virtual bool SendComm(const Bytes& frame, Refusal refusal = Refusal::Notice) = 0;
     // True when the send path would refuse the frame (the console's PLC mode
-    // cannot render it); the user has then been told why. A window whose send
-    // path refuses nothing keeps this one.
-    virtual bool RefuseUnsendable(const Bytes& /*frame*/) { return false; }
+    // cannot render it); the user has then been told why, unless `refusal` is
+    // Silent. A window whose send path refuses nothing keeps this one.
+    virtual bool RefuseUnsendable(const Bytes& /*frame*/, Refusal /*refusal*/ = Refusal::Notice) { return false; }
 
     template <class T = QWidget>
     T* control(const QString& name) const { return qobject_cast<T*>(byName(name)); }
@@ -116,6 +116,10 @@ public:
     int16_t ScanFound = 0;
     int16_t ScanStep = 0;
     int16_t SeqIndex = 0;
+    // What the send path does with a refused frame of a request button:
+    // Notice, or Silent while a timer-driven run that has already told of
+    // one runs the button again (the device search's probe).
+    Refusal ButtonRefusal = Refusal::Notice;
 
     // ---- Timers and link controls of the form (nullptr where it has none) ----
     OldTimer* Timer1 = nullptr;   // serial receive poll

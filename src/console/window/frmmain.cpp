@@ -299,7 +299,10 @@ bool FrmMain::SendComm(const Bytes& frame, Refusal refusal)
     // leaves no trace in the log or the counter.
     const OutgoingFrame out = PrepareOutgoing(*this, frame);
     if (!out.ok()) {
-        armPoll();
+        // Nothing went out, so the receive poll keeps its rhythm: a run of
+        // refused lines faster than the poll's 20 ms must not hold back the
+        // reading of what arrives.
+        Timer1->setEnabled(true);
         if (refusal == Refusal::Notice)
             NoticeRefusedRendering(*this, out.refusal);
         return false;
@@ -314,15 +317,17 @@ bool FrmMain::SendComm(const Bytes& frame, Refusal refusal)
     bool sent = false;
     if (serial) {
         const SerialControl::Written written = MSComm1->output(out.frame);
-        if (written == SerialControl::Written::NoRoom) {
-            // The line has not taken what waits yet: refused, neither logged
-            // nor counted.
+        if (written != SerialControl::Written::Sent) {
+            // Only what the line took (or holds for it) is logged and counted.
+            // A refusal is told here; a line that went away (the poll above
+            // found it gone, or the write did) is told once by the link.
             armPoll();
-            if (refusal == Refusal::Notice)
-                ReportOutputFull(*this);
+            if (refusal == Refusal::Notice
+                && (written == SerialControl::Written::NoRoom || written == SerialControl::Written::TooLong))
+                ReportOutputRefusal(*this, written, qsizetype(out.frame.size()));
             return false;
         }
-        sent = written == SerialControl::Written::Sent;
+        sent = true;
     } else if (Winsock1) {
         sent = Winsock1->send(out.frame);
     }
@@ -335,7 +340,7 @@ bool FrmMain::SendComm(const Bytes& frame, Refusal refusal)
     return sent;
 }
 
-bool FrmMain::RefuseUnsendable(const Bytes& frame)
+bool FrmMain::RefuseUnsendable(const Bytes& frame, Refusal refusal)
 {
     // A closed serial port takes any request silently.
     if (edition_.link == LinkKind::Serial && !MSComm1->portOpen())
@@ -344,7 +349,8 @@ bool FrmMain::RefuseUnsendable(const Bytes& frame)
     if (out.ok())
         return false;
     armPoll();
-    NoticeRefusedRendering(*this, out.refusal);
+    if (refusal == Refusal::Notice)
+        NoticeRefusedRendering(*this, out.refusal);
     return true;
 }
 

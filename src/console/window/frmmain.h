@@ -61,7 +61,7 @@ public:
 
     // ---- The single exit and the single entry of the drive link ----
     bool SendComm(const Bytes& frame, Refusal refusal = Refusal::Notice) override;
-    bool RefuseUnsendable(const Bytes& frame) override;
+    bool RefuseUnsendable(const Bytes& frame, Refusal refusal = Refusal::Notice) override;
     void CommRec(const Bytes& recData, int count);
 
     // ---- Handlers that belong to no panel ----

@@ -55,6 +55,8 @@ void DeviceSearch::Timer3_Timer()
         return;
     }
 
+    if (f_.ScanStep == 0)
+        refusalTold_ = false;   // a new search
     f_.ScanStep = int16_t(f_.ScanStep + 1);
     f_.ReplySeen = 0;
     const QString settings = SearchStepSettings(f_.ScanStep);
@@ -63,7 +65,12 @@ void DeviceSearch::Timer3_Timer()
     // A rate the port refuses leaves it closed: the probe is then dropped by
     // the send path and the step simply hears nothing.
     OpenCommPort(*f_.MSComm1, port, settings);
-    f_.RunButton(QStringLiteral("Command13"));
+    // A probe the send path refuses (a PLC mode that cannot render it) is
+    // told of once a search; the later steps pass over it in silence.
+    f_.ButtonRefusal = refusalTold_ ? Refusal::Silent : Refusal::Notice;
+    if (!f_.RunButton(QStringLiteral("Command13")))
+        refusalTold_ = true;
+    f_.ButtonRefusal = Refusal::Notice;
 }
 
 } // namespace koriva

@@ -33,6 +33,7 @@ public:
 private:
     PanelHost& f_;
     bool inStep_ = false;
+    bool refusalTold_ = false;   // this search's probe was refused with a notice
 };
 
 } // namespace koriva

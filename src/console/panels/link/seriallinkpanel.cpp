@@ -173,9 +173,12 @@ void ReportWriteFailure(PanelHost& f)
     ClosedWithNotice(f, f.message(Msg::SerialWriteFailed).arg(reason));
 }
 
-void ReportOutputFull(PanelHost& f)
+void ReportOutputRefusal(PanelHost& f, SerialControl::Written why, qsizetype length)
 {
-    f.dialogs().message(f.message(Msg::SerialOutputFull).arg(f.MSComm1->bytesPending()), f.edition().caption, MsgButtons::Ok);
+    const QString text = why == SerialControl::Written::TooLong
+        ? f.message(Msg::SerialRequestTooLong).arg(length).arg(SerialControl::kMaxPending)
+        : f.message(Msg::SerialOutputFull).arg(f.MSComm1->bytesPending());
+    f.dialogs().message(text, f.edition().caption, MsgButtons::Ok);
 }
 
 void SerialLinkPanel::Command32_Click()

@@ -33,9 +33,10 @@ void ReportOpenFailure(PanelHost& f, const QString& error);
 // line went away, or the system's reason).
 void ReportPortGone(PanelHost& f, const SerialControl::Loss& loss);
 void ReportWriteFailure(PanelHost& f);
-// A request refused because the line has not yet taken what waits for it:
-// the port stays open, the user is told.
-void ReportOutputFull(PanelHost& f);
+// A request the serial output refused (`why` NoRoom: the line has not yet
+// taken what waits for it; TooLong: its `length` bytes never fit): the port
+// stays open, the user is told.
+void ReportOutputRefusal(PanelHost& f, SerialControl::Written why, qsizetype length);
 
 class SerialLinkPanel : public LinkPanel {
     Q_OBJECT
