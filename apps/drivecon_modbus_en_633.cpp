@@ -2,13 +2,16 @@
 #include "console/editions/edition.h"
 #include "console/window/frmmain.h"
 #include "platform/displaysetup.h"
+#include "platform/qttranslations.h"
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     koriva::PrepareDisplay();
     QApplication app(argc, argv);
-    koriva::FrmMain window(koriva::ModbusEn633Edition());
+    const koriva::Edition edition = koriva::ModbusEn633Edition();
+    koriva::InstallQtTranslations(edition.language);
+    koriva::FrmMain window(edition);
     window.show();
     return app.exec();
 }

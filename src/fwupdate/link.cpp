@@ -180,7 +180,8 @@ void FrmMain::connectLink(bool quiet)
             // No attempt could be made (a port text that is no port number):
             // the box stays idle; the engineer is told, the poll is not.
             if (!quiet)
-                message(QStringLiteral("Connect failure!\n") + Winsock1->lastError());
+                message(QStringLiteral("Connect failure!\n")
+                        + Winsock1->refusalText(QStringLiteral("port \"%1\" is no number 1..65535")));
             return;
         }
     }

@@ -116,49 +116,61 @@ bool TcpLink::connectTo(const QString& host, const QString& portText)
 {
     close();
     quint16 port = 0;
-    if (!ParsePort(portText, &port)) {
-        lastError_ = QStringLiteral("port \"%1\" is no number 1..65535").arg(portText);
-        return false;
-    }
+    if (!ParsePort(portText, &port))
+        return refusePort(portText);
     if (g_loopbackOnly && !IsLoopbackHost(host)) {
         qWarning("TcpLink: %s is not a loopback address; no connection attempted", qPrintable(host));
-        lastError_ = QStringLiteral("%1 is not a loopback address").arg(host);
-        return false;
+        return refuse(QStringLiteral("%1 is not a loopback address").arg(host));
     }
     host_ = host;
     port_ = port;
     lastError_.clear();
+    refusal_ = {};
     attempting_ = true;
     socket_->connectToHost(host, port);
     return true;
+}
+
+bool TcpLink::refusePort(const QString& portText)
+{
+    refusal_ = {Refusal::Kind::BadPort, portText};
+    lastError_.clear();
+    return false;
+}
+
+bool TcpLink::refuse(const QString& reason)
+{
+    refusal_ = {Refusal::Kind::Other, QString()};
+    lastError_ = reason;
+    return false;
+}
+
+QString TcpLink::refusalText(const QString& badPortWords) const
+{
+    if (refusal_.kind == Refusal::Kind::BadPort)
+        return badPortWords.arg(refusal_.portText);
+    return lastError_;
 }
 
 bool TcpLink::listenFor(const QString& clientHost, const QString& portText)
 {
     close();
     QHostAddress client;
-    if (!client.setAddress(clientHost.trimmed())) {
-        lastError_ = QStringLiteral("\"%1\" is no IP address").arg(clientHost);
-        return false;
-    }
+    if (!client.setAddress(clientHost.trimmed()))
+        return refuse(QStringLiteral("\"%1\" is no IP address").arg(clientHost));
     quint16 port = 0;
-    if (!ParsePort(portText, &port)) {
-        lastError_ = QStringLiteral("port \"%1\" is no number 1..65535").arg(portText);
-        return false;
-    }
-    if (g_loopbackOnly && !IsLoopbackHost(client.toString())) {
-        lastError_ = QStringLiteral("%1 is not a loopback address").arg(clientHost);
-        return false;
-    }
+    if (!ParsePort(portText, &port))
+        return refusePort(portText);
+    if (g_loopbackOnly && !IsLoopbackHost(client.toString()))
+        return refuse(QStringLiteral("%1 is not a loopback address").arg(clientHost));
     // Every interface of the machine, IPv4 peers arriving as IPv4-mapped
     // IPv6 addresses; test builds only on the loopback interface.
     const QHostAddress local = g_loopbackOnly ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(QHostAddress::Any);
-    if (!server_.listen(local, port)) {
-        lastError_ = QStringLiteral("port %1: %2").arg(port).arg(server_.errorString());
-        return false;
-    }
+    if (!server_.listen(local, port))
+        return refuse(QStringLiteral("port %1: %2").arg(port).arg(server_.errorString()));
     allowed_ = client;
     lastError_.clear();
+    refusal_ = {};
     return true;
 }
 

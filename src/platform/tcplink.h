@@ -16,22 +16,37 @@ public:
     explicit TcpLink(QObject* parent = nullptr);
     ~TcpLink() override;
 
+    // Why the last connectTo or listenFor made no attempt, for the caller to
+    // put in words: a port text that is no port number, or another reason
+    // that lastError() gives.
+    struct Refusal {
+        enum class Kind { None, BadPort, Other };
+        Kind kind = Kind::None;
+        QString portText;   // BadPort: the port text as given
+    };
+
     // Closes any connection, then starts connecting in the background. A port
     // text that is not a whole number 1..65535 makes no attempt. With the
     // loopback restriction on, a host outside 127.0.0.0/8 makes no attempt.
-    // False, with lastError(), when no attempt was made.
+    // False, with lastRefusal(), when no attempt was made.
     bool connectTo(const QString& host, const QString& portText);
     // Closes any connection, then listens on the port for one client, which
     // must come from `clientHost` (an IP address); a client from any other
     // address is closed at once, before anything is read from it. The first
     // client from that host is taken (onConnect) and listening stops, so that
     // nothing more is accepted until the next listenFor. False, with
-    // lastError(), when the host is no IP address, the port text is not a
+    // lastRefusal(), when the host is no IP address, the port text is not a
     // whole number 1..65535 or the system refuses the port (in use, not
     // allowed). With the loopback restriction on, the host must be in
     // 127.0.0.0/8 and only 127.0.0.1 listens.
     bool listenFor(const QString& clientHost, const QString& portText);
     bool isListening() const { return server_.isListening(); }
+    Refusal lastRefusal() const { return refusal_; }
+    // The last refusal in the caller's words: a BadPort refusal as
+    // `badPortWords` with "%1" for the port text, any other as lastError().
+    QString refusalText(const QString& badPortWords) const;
+    // In words: a refusal of kind Other, or the reason of the last failed
+    // attempt; "" after a BadPort refusal.
     QString lastError() const { return lastError_; }
     // Our own close (of a connection, an attempt or a listen): raises no onClose.
     void close();
@@ -70,6 +85,9 @@ public:
 private:
     void wire(QTcpSocket* socket);
     void takeClients();
+    // Each returns false, for connectTo and listenFor to return.
+    bool refusePort(const QString& portText);
+    bool refuse(const QString& reason);
     QTcpSocket* socket_ = nullptr;
     QTcpServer server_;
     QHostAddress allowed_;     // the one client host while listening
@@ -77,6 +95,7 @@ private:
     quint16 port_ = 0;
     bool closingOurselves_ = false;
     QString lastError_;
+    Refusal refusal_;
     bool attempting_ = false;   // connectTo started an attempt that has not ended
 };
 

@@ -154,22 +154,38 @@ TEST(EnglishNetworkE2E, ListenOnlyForExactlyTcpServerAndReportAFailedListen)
     // reported, and the panel back in its closed state.
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    const std::pair<const char*, QString> failures[] = {
-        {"127.0.0.1", QString::number(taken.serverPort())},
-        {"drive.local", QStringLiteral("7776")},
-        {"127.0.0.1", QStringLiteral("0")},
+    const struct {
+        const char* host;
+        QString port;
+        QString reason;   // "": the system's words
+    } failures[] = {
+        {"127.0.0.1", QString::number(taken.serverPort()), QString()},
+        {"drive.local", QStringLiteral("7776"), QStringLiteral("\"drive.local\" is no IP address")},
+        {"127.0.0.1", QStringLiteral("0"), QStringLiteral("port \"0\" is no number 1..65535")},
+        {"127.0.0.1", QStringLiteral("70000"), QStringLiteral("port \"70000\" is no number 1..65535")},
+        {"127.0.0.1", QStringLiteral("abc"), QStringLiteral("port \"abc\" is no number 1..65535")},
     };
-    for (const auto& [host, port] : failures) {
+    for (const auto& [host, port, reason] : failures) {
         ConsoleFixture t(SocketEnEdition());
         t.type(QStringLiteral("Combo2"), QStringLiteral("TCP SERVER"));
         t.type(QStringLiteral("COM_PORT"), QLatin1String(host));
         t.type(QStringLiteral("Text44"), port);
         t.click(QStringLiteral("Command32"));
         ASSERT_EQ(t.dialogs->shown.size(), 1) << host;
-        EXPECT_TRUE(t.dialogs->shown[0].text.startsWith(QStringLiteral("Listen failed!\n"))) << host;
+        EXPECT_TRUE(t.dialogs->shown[0].text.startsWith(QStringLiteral("Listen failed!\n") + reason)) << host;
         EXPECT_FALSE(t.f->Winsock1->isListening());
         EXPECT_TRUE(t.f->control(QStringLiteral("Command32"))->isEnabled());
         EXPECT_FALSE(t.f->control(QStringLiteral("Command33"))->isEnabled());
+    }
+
+    // As a client, a port text that is no port makes no attempt.
+    for (const char* port : {"70000", "abc"}) {
+        ConsoleFixture t(SocketEnEdition());
+        t.type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
+        t.type(QStringLiteral("Text44"), QLatin1String(port));
+        t.click(QStringLiteral("Command32"));
+        ASSERT_EQ(t.dialogs->shown.size(), 1) << port;
+        EXPECT_EQ(t.dialogs->shown[0].text, QStringLiteral("Connect failed!\nport \"%1\" is no number 1..65535").arg(QLatin1String(port)));
     }
 
     // A client attempt that fails later is reported in English too.

@@ -9,6 +9,7 @@
 #include "simdrive.h"
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ static void ExpectOneFailureMessage(const ConsoleFixture& t, const char* what)
 
 TEST(LinkE2E, NoAttemptForBadPortTextsOrForeignHosts)
 {
-    for (const char* port : {"", "0", "65536", "50a", "-1"}) {
+    for (const char* port : {"", "0", "65536", "70000", "abc", "50a", "-1"}) {
         ConsoleFixture t;
         t.type(QStringLiteral("COM_PORT"), QStringLiteral("127.0.0.1"));
         t.type(QStringLiteral("Text44"), QLatin1String(port));
@@ -176,6 +177,11 @@ TEST(LinkE2E, NoAttemptForBadPortTextsOrForeignHosts)
         Spin(20);
         EXPECT_FALSE(t.f->Winsock1->isConnected()) << port;
         ExpectOneFailureMessage(t, port);
+        // Said in Chinese, naming the port text as typed; no English of our own.
+        const QString notice = t.dialogs->shown.value(0).text;
+        EXPECT_EQ(notice, QStringLiteral("网络连接失败！\n端口“%1”不是1到65535之间的数字").arg(QLatin1String(port))) << port;
+        EXPECT_FALSE(QString(notice).remove(QLatin1String(port)).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << notice.toStdString();
     }
     // Test builds refuse any host outside loopback before a socket is touched.
     EXPECT_TRUE(TcpLink::loopbackOnly());

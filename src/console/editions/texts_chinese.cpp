@@ -164,6 +164,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::ConnectFailed, "网络连接失败！\n%1"},
     {Msg::ListenFailed, "网络监听失败！\n%1"},
     {Msg::LinkTypeUnknown, "本地SOCKET类型只能是TCP CLIENT或TCP SERVER！"},
+    {Msg::TcpPortNotANumber, "端口“%1”不是1到65535之间的数字"},
     {Msg::SerialOpenFailed, "串口打开失败！\n%1"},
     {Msg::SerialGone, "串口已断开！\n%1"},
     {Msg::SerialWriteFailed, "串口写入失败，命令未发送，串口已关闭！\n%1"},

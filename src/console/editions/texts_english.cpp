@@ -164,6 +164,7 @@ constexpr MsgTextRow kMessages[] = {
     {Msg::ConnectFailed, "Connect failed!\n%1"},
     {Msg::ListenFailed, "Listen failed!\n%1"},
     {Msg::LinkTypeUnknown, "Socket type must be TCP CLIENT or TCP SERVER!"},
+    {Msg::TcpPortNotANumber, "port \"%1\" is no number 1..65535"},
     {Msg::SerialOpenFailed, "Open serial port failed!\n%1"},
     {Msg::SerialGone, "Serial port lost!\n%1"},
     {Msg::SerialWriteFailed, "Write to serial port failed, the command is not sent, the serial port is closed!\n%1"},

@@ -34,6 +34,7 @@ enum class Msg {
     ConnectFailed,           // %1: the reason
     ListenFailed,            // %1: the reason
     LinkTypeUnknown,         // Combo2 holds neither "TCP CLIENT" nor "TCP SERVER"
+    TcpPortNotANumber,       // %1: the port text, not a whole number 1..65535
     SerialOpenFailed,        // %1: the reason
     SerialGone,              // %1: the reason
     SerialWriteFailed,       // %1: the reason

@@ -145,7 +145,8 @@ TEST_F(TcpLinkTest, FailedAttemptIsReportedOnceAndOwnCloseIsSilent)
     // No attempt at all: reported by the result, not by the event.
     errors.clear();
     EXPECT_FALSE(link.connectTo(QStringLiteral("127.0.0.1"), QStringLiteral("0")));
-    EXPECT_FALSE(link.lastError().isEmpty());
+    EXPECT_EQ(link.lastRefusal().kind, TcpLink::Refusal::Kind::BadPort);
+    EXPECT_EQ(link.lastRefusal().portText, QStringLiteral("0"));
     // An attempt we end ourselves is no failure.
     ASSERT_TRUE(link.connectTo(QStringLiteral("127.0.0.1"), port));
     link.close();
@@ -257,23 +258,31 @@ TEST(TcpLinkServer, ListenNeedsAnAddressAPortAndAFreePort)
     TcpLink link;
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    using Kind = TcpLink::Refusal::Kind;
     const struct {
         const char* host;
         QString port;
+        Kind kind;
     } refusals[] = {
-        {"127.0.0.1", QString::number(taken.serverPort())},   // port in use
-        {"localhost", QStringLiteral("7776")},                 // a name, not an address
-        {"", QStringLiteral("7776")},
-        {"127.0.0.1", QStringLiteral("0")},
-        {"127.0.0.1", QStringLiteral("65536")},
-        {"127.0.0.1", QStringLiteral("port")},
-        {"192.168.0.50", QStringLiteral("7776")},              // test builds: loopback peers only
+        {"127.0.0.1", QString::number(taken.serverPort()), Kind::Other},   // port in use
+        {"localhost", QStringLiteral("7776"), Kind::Other},                 // a name, not an address
+        {"", QStringLiteral("7776"), Kind::Other},
+        {"127.0.0.1", QStringLiteral("0"), Kind::BadPort},
+        {"127.0.0.1", QStringLiteral("65536"), Kind::BadPort},
+        {"127.0.0.1", QStringLiteral("port"), Kind::BadPort},
+        {"192.168.0.50", QStringLiteral("7776"), Kind::Other},              // test builds: loopback peers only
     };
     for (const auto& r : refusals) {
         SCOPED_TRACE(std::string(r.host) + ":" + r.port.toStdString());
         EXPECT_FALSE(link.listenFor(QLatin1String(r.host), r.port));
         EXPECT_FALSE(link.isListening());
-        EXPECT_FALSE(link.lastError().isEmpty());
+        EXPECT_EQ(link.lastRefusal().kind, r.kind);
+        // A port text that is no port is handed back for the window to word;
+        // every other refusal comes in words.
+        if (r.kind == Kind::BadPort)
+            EXPECT_EQ(link.lastRefusal().portText, r.port);
+        else
+            EXPECT_FALSE(link.lastError().isEmpty());
     }
     // Our own close ends the listening.
     ASSERT_TRUE(link.listenFor(QStringLiteral("127.0.0.1"), QString::number(FreePort())));

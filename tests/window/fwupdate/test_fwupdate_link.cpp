@@ -263,7 +263,7 @@ TEST(FwUpdateWindow, TcpFailuresAreReported)
     c.type(QStringLiteral("IP_Port"), QStringLiteral("77x6"));
     c.click(QStringLiteral("Command32"));
     EXPECT_EQ(c.messages().size(), 2);
-    EXPECT_TRUE(c.lastMessage().startsWith(QStringLiteral("Connect failure!\n")));
+    EXPECT_EQ(c.lastMessage(), QStringLiteral("Connect failure!\nport \"77x6\" is no number 1..65535"));
     ExpectEnabled(c, {"Command32", "IP_Addr", "IP_Port"}, {"Command33"});
 }
 

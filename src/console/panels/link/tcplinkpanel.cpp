@@ -61,7 +61,7 @@ void TcpLinkPanel::Command32_Click()
     // A host or port that allows no attempt, or a port that cannot be
     // listened on, fails at once.
     if (!started)
-        failed(failure, f_.Winsock1->lastError());
+        failed(failure, f_.Winsock1->refusalText(f_.message(Msg::TcpPortNotANumber)));
 }
 
 void TcpLinkPanel::Command33_Click()
