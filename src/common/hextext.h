@@ -2,19 +2,28 @@
 // Hex text as the console writes and reads it.
 #include "common/bytes.h"
 #include <QString>
+#include <array>
+#include <cstdint>
 
 namespace koriva {
+
+namespace detail {
+// The value of each ASCII character as a hex digit, -1 for none.
+inline constexpr auto kHexDigitValues = [] {
+    std::array<int8_t, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[size_t(c)] = int8_t(c >= '0' && c <= '9' ? c - '0'
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1);
+    return t;
+}();
+} // namespace detail
 
 // 0..15 for a hex digit of either case, -1 for any other character.
 inline int HexDigitValue(char16_t u)
 {
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
+    return u < 128 ? detail::kHexDigitValues[u] : -1;
 }
 
 // Two upper-case hex digits and one blank per byte, trailing blank kept:

@@ -9,9 +9,13 @@ constexpr char kDigits[] = "0123456789ABCDEF";
 
 void AppendHexDigits(QByteArray& out, ByteView bytes)
 {
+    // Written in place: one size check for all the digits, not one a digit.
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(2 * bytes.size()));
+    char* p = out.data() + at;
     for (uint8_t b : bytes) {
-        out.append(kDigits[b >> 4]);
-        out.append(kDigits[b & 0x0F]);
+        *p++ = kDigits[b >> 4];
+        *p++ = kDigits[b & 0x0F];
     }
 }
 

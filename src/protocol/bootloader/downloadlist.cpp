@@ -138,7 +138,9 @@ QStringList FirmwareFileLines(const QByteArray& bytes)
 std::optional<QStringList> DownloadListFromFile(const QStringList& fileLines, QString* reason)
 {
     QStringList taken;
-    const QString problem = CheckLines(fileLines, true, &taken);
+    QString problem = CheckLines(fileLines, true, &taken);
+    if (problem.isEmpty() && taken.isEmpty())
+        problem = QStringLiteral("The file holds no download line.");
     if (reason)
         *reason = problem;
     if (!problem.isEmpty())

@@ -37,7 +37,8 @@ bool IsBlankLine(const QString& line);
 
 // The download list in a file's lines: the lines that are not blank, checked
 // as CheckDownloadList checks them, the reason naming the line of the file.
-// nullopt, with the reason, when the file is no download list.
+// nullopt, with the reason, when the file is no download list, and when it
+// holds no line that is not blank.
 std::optional<QStringList> DownloadListFromFile(const QStringList& fileLines, QString* reason);
 
 } // namespace koriva::boot

@@ -31,46 +31,65 @@ QString TypeText(uint8_t type)
     return QStringLiteral("%1").arg(int(type), 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// Decodes one record line; the reason when it is none.
-bool DecodeRecord(const QString& line, RawRecord& rec, QString& reason)
+// Why a line that does not decode as a record's digits is none: works out
+// the exact reason, for refused lines only.
+QString RecordTextProblem(const QString& line)
 {
-    if (line.at(0) != QLatin1Char(':')) {
-        reason = QStringLiteral("does not begin with \":\"");
-        return false;
-    }
+    if (line.at(0) != QLatin1Char(':'))
+        return QStringLiteral("does not begin with \":\"");
     // The digits after ":", up to the first character that is none.
     const QChar* p = line.constData() + 1;
     const qsizetype n = line.size() - 1;
     qsizetype digits = 0;
     while (digits < n && HexDigitValue(p[digits].unicode()) >= 0)
         ++digits;
-    if (n < 2) {
-        reason = QStringLiteral("is too short for a record");
-        return false;
-    }
-    if (digits < 2) {
-        reason = QStringLiteral("holds a character that is not a hex digit");
-        return false;
-    }
+    if (n < 2)
+        return QStringLiteral("is too short for a record");
+    if (digits < 2)
+        return QStringLiteral("holds a character that is not a hex digit");
     // The byte count tells how long the record is: count, address, type,
     // data and checksum, two digits a byte.
     const int count = HexDigitValue(p[0].unicode()) << 4 | HexDigitValue(p[1].unicode());
     const qsizetype recordDigits = 2 * (qsizetype(count) + 5);
-    if (digits < n) {
-        reason = digits >= recordDigits ? QStringLiteral("has characters after the record's checksum")
-                                : QStringLiteral("holds a character that is not a hex digit");
+    if (digits < n)
+        return digits >= recordDigits ? QStringLiteral("has characters after the record's checksum")
+                                      : QStringLiteral("holds a character that is not a hex digit");
+    if (n % 2 == 0 && n >= 10)
+        return QStringLiteral("has %1 data bytes where its byte count says %2").arg(n / 2 - 5).arg(count);
+    return QStringLiteral("has %1 hex digits where its byte count asks for %2").arg(n).arg(recordDigits);
+}
+
+// Reads the digits of a record line into `rec`, each digit once: ":", the
+// byte count, and exactly the digits it asks for. False when the line is not
+// that.
+bool DecodeDigits(const QString& line, RawRecord& rec)
+{
+    const QChar* p = line.constData() + 1;
+    const qsizetype n = line.size() - 1;
+    if (line.at(0) != QLatin1Char(':') || n < 2)
+        return false;
+    const int hi = HexDigitValue(p[0].unicode());
+    const int lo = HexDigitValue(p[1].unicode());
+    if ((hi | lo) < 0 || n != 2 * (qsizetype(hi << 4 | lo) + 5))
+        return false;
+    rec.size = int(n / 2);
+    int bad = 0;   // negative once any character is no digit
+    for (int i = 0; i < rec.size; ++i) {
+        const int h = HexDigitValue(p[2 * i].unicode());
+        const int l = HexDigitValue(p[2 * i + 1].unicode());
+        bad |= h | l;
+        rec.bytes[size_t(i)] = uint8_t(unsigned(h) << 4 | unsigned(l));
+    }
+    return bad >= 0;
+}
+
+// Decodes one record line; the reason when it is none.
+bool DecodeRecord(const QString& line, RawRecord& rec, QString& reason)
+{
+    if (!DecodeDigits(line, rec)) {
+        reason = RecordTextProblem(line);
         return false;
     }
-    if (n != recordDigits) {
-        if (n % 2 == 0 && n >= 10)
-            reason = QStringLiteral("has %1 data bytes where its byte count says %2").arg(n / 2 - 5).arg(count);
-        else
-            reason = QStringLiteral("has %1 hex digits where its byte count asks for %2").arg(n).arg(recordDigits);
-        return false;
-    }
-    rec.size = int(recordDigits / 2);
-    for (int i = 0; i < rec.size; ++i)
-        rec.bytes[size_t(i)] = uint8_t(HexDigitValue(p[2 * i].unicode()) << 4 | HexDigitValue(p[2 * i + 1].unicode()));
     if (IntelHexChecksum(ByteView(rec.bytes.data(), size_t(rec.size - 1))) != rec.bytes[size_t(rec.size - 1)]) {
         reason = QStringLiteral("has a wrong record checksum");
         return false;

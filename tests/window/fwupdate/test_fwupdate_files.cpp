@@ -85,14 +85,17 @@ TEST(FwUpdateFiles, OpenListReplacesTheDownloadList)
     EXPECT_EQ(c.list2(), GoodList(3));
     EXPECT_TRUE(c.messages().isEmpty());
 
-    // A file without lines empties both lists.
+    // A file without lines is no list: the one shown before goes, and the
+    // file is not named as the list.
     const QString empty = dir.filePath(QStringLiteral("empty.QFU"));
     ASSERT_TRUE(WriteAll(empty, QByteArray()));
     c.setList1(Image(2));
     c.dialogs->fileNames << empty;
     c.click(QStringLiteral("Command10"));
-    EXPECT_TRUE(c.list1().isEmpty());
+    EXPECT_EQ(c.lastMessage(), QStringLiteral("The download list was not opened.\nThe file holds no download line."));
+    EXPECT_EQ(c.list1(), Image(2));
     EXPECT_TRUE(c.list2().isEmpty());
+    EXPECT_EQ(c.f->Label3->text(), QStringLiteral("File:"));
 }
 
 TEST(FwUpdateFiles, OpenListRefusesWhatIsNoDownloadList)
@@ -105,6 +108,11 @@ TEST(FwUpdateFiles, OpenListRefusesWhatIsNoDownloadList)
     damaged[2].replace(damaged[2].size() - 5, 4, QStringLiteral("0000"));
     const QString bad = dir.filePath(QStringLiteral("bad.QFU"));
     ASSERT_TRUE(WriteTextLinesFile(bad, damaged));
+    // No download line at all: nothing, or blank lines only.
+    const QString empty = dir.filePath(QStringLiteral("empty.QFU"));
+    ASSERT_TRUE(WriteAll(empty, QByteArray()));
+    const QString blank = dir.filePath(QStringLiteral("blank.QFU"));
+    ASSERT_TRUE(WriteAll(blank, "\r\n \t\r\n\n\r\n"));
 
     struct Case {
         QString path;
@@ -113,6 +121,8 @@ TEST(FwUpdateFiles, OpenListRefusesWhatIsNoDownloadList)
     const Case cases[] = {
         {image, "Line 1 of the download list does not begin with \":W\" or \":O\"."},
         {bad, "Line 3 of the download list has a wrong CRC."},
+        {empty, "The file holds no download line."},
+        {blank, "The file holds no download line."},
     };
     for (const Case& tc : cases) {
         FwUpdateFixture c;
