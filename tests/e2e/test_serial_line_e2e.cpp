@@ -113,9 +113,7 @@ void FarEndStopsReading(Fixture& c, const QString& button)
     c.click(button);
     const QByteArray frame = QByteArray::fromHex(c.lastSentHex().toLatin1());
     ASSERT_FALSE(frame.isEmpty());
-    auto logged = [&] {
-        return f.control<RichLog>(QStringLiteral("RichTextBox2"))->text() + QLatin1Char('|') + f.textOf(QStringLiteral("Label44"));
-    };
+    auto logged = [&] { return c.sendLogAndCount(); };
     int sent = 1;
     while (c.dialogs->shown.size() < 3 && sent < 200000) {
         const QString log = logged();
@@ -174,9 +172,7 @@ void RequestLongerThanTheOutput(Fixture& c, const char* notice)
     c.click(QStringLiteral("Command32"));
     PanelHost& f = *c.f;
     ASSERT_TRUE(f.MSComm1->portOpen());
-    auto logged = [&] {
-        return f.control<RichLog>(QStringLiteral("RichTextBox2"))->text() + QLatin1Char('|') + f.textOf(QStringLiteral("Label44"));
-    };
+    auto logged = [&] { return c.sendLogAndCount(); };
     const QString before = logged();
 
     c.type(QStringLiteral("Text1"), FormatHexLine(ToBytes(QByteArray(5000, '\x5A'))));
@@ -321,7 +317,7 @@ TEST_P(SequencerOnAFullLine, RunsOnInSilenceAndTheLineGetsWholeLinesInOrder)
     c.type(QStringLiteral("Text22"), QStringLiteral("10"));
     f.sequencer->Check1->setChecked(true);
 
-    auto logged = [&] { return f.RichTextBox2->text() + QLatin1Char('|') + c.text(QStringLiteral("Label44")); };
+    auto logged = [&] { return c.sendLogAndCount(); };
     ASSERT_TRUE(WaitUntil([&] { return f.MSComm1->bytesPending() > SerialControl::kMaxPending - kLineBytes; }, 15000))
         << "the line never filled";
     const QString log = logged();

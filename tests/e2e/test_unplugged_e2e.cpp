@@ -1,7 +1,6 @@
 // An adapter unplugged under each serial program: its device node goes and
 // the line hangs up. One notice tells of it, naming the port as the engineer
 // typed it and the device it named, in the program's language.
-#include "platform/richlog.h"
 #include "platform/serialcontrol.h"
 #include "support/console_fixture.h"
 #include "support/dcdrive_fixture.h"
@@ -39,8 +38,21 @@ struct Adapter {
     }
 };
 
-// Types 170 as the port number, opens the port, and hands back the texts
-// of the notices shown since; the window lives as long as that does.
+// The texts of the notices a window has shown; the window lives as long as
+// the reader does.
+template <class Window>
+std::function<QStringList()> NoticesOf(std::shared_ptr<Window> c)
+{
+    return [c] {
+        QStringList out;
+        for (const auto& m : c->dialogs->shown)
+            out << m.text;
+        return out;
+    };
+}
+
+// Types 170 as the port number, opens the port, and hands back the reader
+// of the notices shown since.
 using Opener = std::function<void(std::function<QStringList()>& notices)>;
 
 template <class Make>
@@ -51,12 +63,7 @@ Opener Opens(Make make, const char* openButton)
         c->type(QStringLiteral("COM_PORT"), QStringLiteral("170"));
         c->click(QLatin1String(openButton));
         ASSERT_TRUE(c->f->MSComm1->portOpen());
-        notices = [c] {
-            QStringList out;
-            for (const auto& m : c->dialogs->shown)
-                out << m.text;
-            return out;
-        };
+        notices = NoticesOf(c);
     };
 }
 
@@ -78,20 +85,12 @@ SendOpener OpensForSending(Make make)
         c->type(QStringLiteral("COM_PORT"), QStringLiteral("170"));
         c->click(QStringLiteral("Command32"));
         ASSERT_TRUE(c->f->MSComm1->portOpen());
-        w.notices = [c] {
-            QStringList out;
-            for (const auto& m : c->dialogs->shown)
-                out << m.text;
-            return out;
-        };
+        w.notices = NoticesOf(c);
         w.send = [c](const QString& hex) {
             c->type(QStringLiteral("Text1"), hex);
             c->click(QStringLiteral("Command1"));
         };
-        w.logged = [c] {
-            return c->f->template control<RichLog>(QStringLiteral("RichTextBox2"))->text() + QLatin1Char('|')
-                + c->text(QStringLiteral("Label44"));
-        };
+        w.logged = [c] { return c->sendLogAndCount(); };
     };
 }
 

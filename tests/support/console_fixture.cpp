@@ -53,6 +53,12 @@ QStringList WindowFixture::sentHexLines() const
     return DumpLines(*host_, "RichTextBox2", QLatin1String("SndHex:"));
 }
 
+QString WindowFixture::sendLogAndCount() const
+{
+    const auto* log = host_->control<RichLog>(QStringLiteral("RichTextBox2"));
+    return (log ? log->text() : QString()) + QLatin1Char('|') + text(QStringLiteral("Label44"));
+}
+
 QByteArray WindowFixture::receivedBytes() const
 {
     QByteArray out;

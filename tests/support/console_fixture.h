@@ -29,6 +29,9 @@ struct WindowFixture {
     QStringList sentHexLines() const;
     // The newest one, "" when nothing was sent.
     QString lastSentHex() const;
+    // The send log's whole text, "|", then its byte counter Label44: what a
+    // request leaves behind when it is logged and counted.
+    QString sendLogAndCount() const;
     // The bytes of the receive log's "RecHex:" lines, oldest first.
     QByteArray receivedBytes() const;
 
